@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+namespace tvu::convert {
+
+// A built-in single-byte EBCDIC table. Bytes map to units through a 256-unit array (the
+// controls 0x00..0x3F included, 0 = unmapped); units map to bytes through a page number per
+// high byte into a pool of 256-byte pages (page 0 maps nothing, a zero byte is unmapped), so
+// both directions are direct array steps.
+struct SingleByteTable {
+  const uint16_t* to_unicode;
+  const uint8_t* page_of_high_byte;
+  const uint8_t* pages;
+};
+
+inline uint16_t unit_of_byte(const SingleByteTable& table, uint8_t byte) {
+  return table.to_unicode[byte];
+}
+
+// The byte of a UTF-16 unit, 0 when the table has none.
+inline uint8_t byte_of_unit(const SingleByteTable& table, uint32_t unit) {
+  return table.pages[(uint32_t{table.page_of_high_byte[(unit >> 8) & 0xFF]} << 8) | (unit & 0xFF)];
+}
+
+// The EBCDIC code pages with built-in tables; 290_3000 and 1027_3001 are the variants with
+// the reverse solidus in place of the yen sign, 937_037 the single-byte part of 937.
+extern const SingleByteTable ebcdic_table_290;
+extern const SingleByteTable ebcdic_table_290_3000;
+extern const SingleByteTable ebcdic_table_420;
+extern const SingleByteTable ebcdic_table_833;
+extern const SingleByteTable ebcdic_table_836;
+extern const SingleByteTable ebcdic_table_870;
+extern const SingleByteTable ebcdic_table_875;
+extern const SingleByteTable ebcdic_table_1027;
+extern const SingleByteTable ebcdic_table_1027_3001;
+extern const SingleByteTable ebcdic_table_1047;
+extern const SingleByteTable ebcdic_table_937_037;
+
+}  // namespace tvu::convert
