@@ -1,0 +1,20 @@
+# Warnings are errors everywhere; the library itself has no exceptions, no RTTI and
+# exports only what the export list names.
+add_library(tvu_warnings INTERFACE)
+target_compile_options(tvu_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Werror -Wshadow -Wconversion -Wsign-conversion
+  -Wcast-qual -Wformat=2 -Wundef)
+
+add_library(tvu_library_flags INTERFACE)
+target_link_libraries(tvu_library_flags INTERFACE tvu_warnings)
+target_compile_options(tvu_library_flags INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>
+  -fvisibility=hidden)
+target_compile_definitions(tvu_library_flags INTERFACE TVU_BUILDING_LIBRARY)
+
+if(TVU_SANITIZE)
+  set(TVU_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
+      -fno-sanitize=vptr -fno-omit-frame-pointer)
+  add_compile_options(${TVU_SANITIZER_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
+endif()
