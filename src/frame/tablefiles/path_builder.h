@@ -4,8 +4,8 @@
 namespace tvu::frame {
 
 // Appends pieces to a caller's UTF-16 buffer of `count` units, never past it. Once a piece
-// does not fit (with the terminator) the builder is spoilt: it stops writing and
-// fits() is false.
+// does not fit (with the terminator) the builder is spoilt: the buffer is left holding an
+// empty string, nothing more is written and fits() is false.
 class PathBuilder {
  public:
   PathBuilder(uint16_t* out, int32_t count) : out_(out), count_(count) {
@@ -26,6 +26,7 @@ class PathBuilder {
     if (!fits_) return;
     if (length_ + 1 >= count_) {
       fits_ = false;
+      if (count_ >= 1) out_[0] = 0;
       return;
     }
     out_[length_++] = unit;
