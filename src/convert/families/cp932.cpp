@@ -1,0 +1,145 @@
+#include "convert/families/cp932.h"
+
+#include "convert/families/lead_bytes.h"
+
+namespace tvu::convert {
+namespace {
+
+// The user-defined area: lead bytes 0xF0..0xF9, 188 trail bytes each (0x40..0xFC without
+// 0x7F), for the units from U+E000.
+constexpr uint32_t user_first_lead = 0xF0;
+constexpr uint32_t user_last_lead = 0xF9;
+constexpr uint32_t user_trails = 188;
+constexpr uint32_t user_area_units = (user_last_lead - user_first_lead + 1) * user_trails;
+
+// Bytes that are their own units in both directions (0x5C and 0x7E go through the table).
+constexpr bool is_plain_ascii(uint32_t c) { return c < 0x7E && c != 0x5C; }
+
+}  // namespace
+
+int32_t cp932_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                           const unichar** stop, int32_t* count, const WidePages& table,
+                           const Substitutes& substitutes) {
+  const WidePages pages = table;
+  const uint32_t user_units =
+      substitutes.user_defined_size < user_area_units ? substitutes.user_defined_size
+                                                      : user_area_units;
+  uint8_t* out = output;
+  uint8_t* const end = output + (output_size - 1);
+  const unichar* in = input;
+  bool substituted = false;
+  Stop why = Stop::input_end;
+  for (;;) {
+    const uint32_t c = *in;
+    if (is_plain_ascii(c)) {
+      if (c == 0) break;
+      if (out == end) {
+        why = Stop::output_full;
+        break;
+      }
+      *out++ = static_cast<uint8_t>(c);
+      ++in;
+      continue;
+    }
+    if (is_noncharacter(c)) {
+      why = Stop::bad_input;
+      break;
+    }
+    uint32_t code = pages.look_up(c);
+    bool substitute = false;
+    if (code == 0) {
+      if (c - 0xE000 < user_units && !pages.has_page(c >> 8)) {
+        const uint32_t offset = c - 0xE000;
+        uint32_t trail = 0x40 + offset % user_trails;
+        if (trail >= 0x7F) ++trail;
+        code = (user_first_lead + offset / user_trails) << 8 | trail;
+      } else if (substitutes.stop_at_unmapped) {
+        substituted = true;
+        why = Stop::unmapped;
+        break;
+      } else {
+        substitute = true;
+        code = substitutes.pair;
+      }
+    }
+    if (code <= 0xFF && !substitute) {
+      if (out == end) {
+        why = Stop::output_full;
+        break;
+      }
+      *out++ = static_cast<uint8_t>(code);
+    } else {
+      if (end - out < 2) {
+        why = Stop::output_full;
+        break;
+      }
+      out[0] = static_cast<uint8_t>(code >> 8);
+      out[1] = static_cast<uint8_t>(code);
+      out += 2;
+    }
+    substituted |= substitute;
+    ++in;
+  }
+  return end_conversion(output, out, in, stop, count, why, substituted);
+}
+
+int32_t cp932_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                         const uint8_t** stop, int32_t* count, const WidePages& table,
+                         const Substitutes& substitutes) {
+  const WidePages pages = table;
+  unichar* out = output;
+  unichar* const end = output + (output_size - 1);
+  const uint8_t* in = input;
+  bool substituted = false;
+  Stop why = Stop::input_end;
+  for (;;) {
+    const uint32_t byte = *in;
+    if (is_plain_ascii(byte)) {
+      if (byte == 0) break;
+      if (out == end) {
+        why = Stop::output_full;
+        break;
+      }
+      *out++ = static_cast<unichar>(byte);
+      ++in;
+      continue;
+    }
+    if (out == end) {
+      why = Stop::output_full;
+      break;
+    }
+    uint32_t unit;
+    uint32_t length = 1;
+    if (is_shift_jis_lead(byte)) {
+      const uint32_t trail = in[1];
+      if (trail == 0) {
+        why = Stop::bad_input;
+        break;
+      }
+      length = 2;
+      // Only real trail bytes take part in the rule, so that no two codes share a unit.
+      if (in_range(byte, user_first_lead, user_last_lead) && in_range(trail, 0x40, 0xFC) &&
+          trail != 0x7F && !pages.has_page(byte)) {
+        unit = 0xE000 + (byte - user_first_lead) * user_trails + (trail - 0x40) -
+               (trail >= 0x80 ? 1 : 0);
+      } else {
+        unit = pages.look_up(byte << 8 | trail);
+      }
+    } else {
+      unit = pages.look_up(byte);
+    }
+    if (unit == 0) {
+      substituted = true;
+      if (substitutes.stop_at_unmapped) {
+        why = Stop::unmapped;
+        break;
+      }
+      unit = replacement_unit;
+    }
+    *out++ = static_cast<unichar>(unit);
+    in += length;
+  }
+  return end_conversion(output, out, in, stop, count, why, substituted);
+}
+
+}  // namespace tvu::convert

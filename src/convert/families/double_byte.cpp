@@ -1,0 +1,128 @@
+#include "convert/families/double_byte.h"
+
+#include "convert/families/lead_bytes.h"
+
+namespace tvu::convert {
+namespace {
+
+template <LeadBytes leads>
+int32_t to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                   const uint8_t** stop, int32_t* count, const WidePages& table,
+                   const Substitutes& substitutes) {
+  const WidePages pages = table;
+  unichar* out = output;
+  unichar* const end = output + (output_size - 1);
+  const uint8_t* in = input;
+  bool substituted = false;
+  Stop why = Stop::input_end;
+  for (;;) {
+    const uint32_t byte = *in;
+    if (byte < 0x7F) {
+      if (byte == 0) break;
+      if (out == end) {
+        why = Stop::output_full;
+        break;
+      }
+      *out++ = static_cast<unichar>(byte);
+      ++in;
+      continue;
+    }
+    if (out == end) {
+      why = Stop::output_full;
+      break;
+    }
+    uint32_t code = byte;
+    uint32_t length = 1;
+    if (leads == LeadBytes::shift_jis ? is_shift_jis_lead(byte) : is_full_range_lead(byte)) {
+      const uint32_t trail = in[1];
+      if (trail == 0) {
+        why = Stop::bad_input;
+        break;
+      }
+      code = byte << 8 | trail;
+      length = 2;
+    }
+    uint32_t unit = pages.look_up(code);
+    if (unit == 0) {
+      substituted = true;
+      if (substitutes.stop_at_unmapped) {
+        why = Stop::unmapped;
+        break;
+      }
+      unit = replacement_unit;
+    }
+    *out++ = static_cast<unichar>(unit);
+    in += length;
+  }
+  return end_conversion(output, out, in, stop, count, why, substituted);
+}
+
+}  // namespace
+
+int32_t double_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                                 const unichar** stop, int32_t* count, const WidePages& table,
+                                 const Substitutes& substitutes) {
+  const WidePages pages = table;
+  uint8_t* out = output;
+  uint8_t* const end = output + (output_size - 1);
+  const unichar* in = input;
+  bool substituted = false;
+  Stop why = Stop::input_end;
+  for (;;) {
+    const uint32_t c = *in;
+    if (c < 0x7F) {
+      if (c == 0) break;
+      if (out == end) {
+        why = Stop::output_full;
+        break;
+      }
+      *out++ = static_cast<uint8_t>(c);
+      ++in;
+      continue;
+    }
+    if (is_noncharacter(c)) {
+      why = Stop::bad_input;
+      break;
+    }
+    uint32_t code = pages.look_up(c);
+    bool substitute = code == 0;
+    if (substitute) {
+      if (substitutes.stop_at_unmapped) {
+        substituted = true;
+        why = Stop::unmapped;
+        break;
+      }
+      code = substitutes.pair;
+    }
+    if (code <= 0xFF && !substitute) {
+      if (out == end) {
+        why = Stop::output_full;
+        break;
+      }
+      *out++ = static_cast<uint8_t>(code);
+    } else {
+      if (end - out < 2) {
+        why = Stop::output_full;
+        break;
+      }
+      out[0] = static_cast<uint8_t>(code >> 8);
+      out[1] = static_cast<uint8_t>(code);
+      out += 2;
+    }
+    substituted |= substitute;
+    ++in;
+  }
+  return end_conversion(output, out, in, stop, count, why, substituted);
+}
+
+int32_t double_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                               const uint8_t** stop, int32_t* count, const WidePages& table,
+                               LeadBytes leads, const Substitutes& substitutes) {
+  return leads == LeadBytes::shift_jis
+             ? to_unicode<LeadBytes::shift_jis>(output, output_size, input, stop, count, table,
+                                                substitutes)
+             : to_unicode<LeadBytes::full_range>(output, output_size, input, stop, count,
+                                                 table, substitutes);
+}
+
+}  // namespace tvu::convert

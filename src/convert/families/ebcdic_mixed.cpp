@@ -1,0 +1,164 @@
+#include "convert/families/ebcdic_mixed.h"
+
+#include "convert/families/ebcdic_user_defined.h"
+
+namespace tvu::convert {
+namespace {
+
+constexpr uint8_t shift_out = 0x0E;
+constexpr uint8_t shift_in = 0x0F;
+
+}  // namespace
+
+// Single bytes are what the single-byte part holds (its pages cover exactly the units that
+// may be written as one byte); everything else goes to the double-byte part. A pair is only
+// written with room for the shift-in that closes the output, so that room always remains.
+int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                                  const unichar** stop, int32_t* count,
+                                  const MixedTables& tables, const Substitutes& substitutes) {
+  const SingleByteTable single_byte = *tables.single_byte;
+  const WidePages pages = tables.double_byte;
+  const uint32_t user_units = tables.user_area == UserDefinedArea::by_rule
+                                  ? ebcdic_user_units(substitutes.user_defined_size)
+                                  : 0;
+  uint8_t* out = output;
+  uint8_t* const end = output + (output_size - 1);
+  const unichar* in = input;
+  bool substituted = false;
+  bool double_byte_mode = false;
+  Stop why = Stop::input_end;
+  for (;;) {
+    const uint32_t c = *in;
+    if (c == 0) break;
+    uint8_t byte = 0;
+    bool substitute = false;
+    if (c == shift_out || c == shift_in) {
+      // The shift controls cannot stand for themselves.
+      if (substitutes.stop_at_unmapped) {
+        substituted = true;
+        why = Stop::unmapped;
+        break;
+      }
+      substitute = true;
+      byte = substitutes.byte;
+    } else if (is_noncharacter(c)) {
+      why = Stop::bad_input;
+      break;
+    } else {
+      byte = byte_of_unit(single_byte, c);
+    }
+    if (byte != 0) {
+      const ptrdiff_t needed = double_byte_mode ? 2 : 1;
+      if (end - out < needed) {
+        why = Stop::output_full;
+        break;
+      }
+      if (double_byte_mode) {
+        *out++ = shift_in;
+        double_byte_mode = false;
+      }
+      *out++ = byte;
+      substituted |= substitute;
+      ++in;
+      continue;
+    }
+    uint32_t code = pages.look_up(c);
+    // A target without a lead byte cannot be written as a pair.
+    if (code <= 0xFF) {
+      code = pages.has_page(c >> 8) ? 0 : ebcdic_user_code_of_unit(c, user_units);
+      if (code == 0) {
+        if (substitutes.stop_at_unmapped) {
+          substituted = true;
+          why = Stop::unmapped;
+          break;
+        }
+        substitute = true;
+        code = substitutes.pair;
+      }
+    }
+    // The pair and the closing shift-in, and the shift-out when it is still to come.
+    const ptrdiff_t needed = double_byte_mode ? 3 : 4;
+    if (end - out < needed) {
+      why = Stop::output_full;
+      break;
+    }
+    if (!double_byte_mode) {
+      *out++ = shift_out;
+      double_byte_mode = true;
+    }
+    out[0] = static_cast<uint8_t>(code >> 8);
+    out[1] = static_cast<uint8_t>(code);
+    out += 2;
+    substituted |= substitute;
+    ++in;
+  }
+  if (double_byte_mode) {
+    if (out < end) {
+      *out++ = shift_in;
+    } else {
+      why = Stop::output_full;
+    }
+  }
+  return end_conversion(output, out, in, stop, count, why, substituted);
+}
+
+int32_t ebcdic_mixed_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                                const uint8_t** stop, int32_t* count, const MixedTables& tables,
+                                const Substitutes& substitutes) {
+  const uint16_t* const single_byte = tables.single_byte->to_unicode;
+  const WidePages pages = tables.double_byte;
+  const bool user_rule = tables.user_area == UserDefinedArea::by_rule;
+  unichar* out = output;
+  unichar* const end = output + (output_size - 1);
+  const uint8_t* in = input;
+  bool substituted = false;
+  bool double_byte_mode = false;
+  Stop why = Stop::input_end;
+  for (;;) {
+    const uint32_t byte = *in;
+    if (byte == 0) break;
+    // Shift-in is taken even with the output full: it ends the text cleanly.
+    if (byte == shift_in) {
+      double_byte_mode = false;
+      ++in;
+      continue;
+    }
+    if (out == end) {
+      why = Stop::output_full;
+      break;
+    }
+    if (byte == shift_out) {
+      double_byte_mode = true;
+      ++in;
+      continue;
+    }
+    uint32_t unit;
+    uint32_t length;
+    if (!double_byte_mode) {
+      unit = single_byte[byte];
+      length = 1;
+    } else {
+      const uint32_t trail = in[1];
+      if (!in_range(byte, 0x40, 0xFE) || !in_range(trail, 0x40, 0xFE)) {
+        why = Stop::bad_input;
+        break;
+      }
+      unit = user_rule && !pages.has_page(byte) ? ebcdic_user_unit_of_pair(byte, trail) : 0;
+      if (unit == 0) unit = pages.look_up(byte << 8 | trail);
+      length = 2;
+    }
+    if (unit == 0) {
+      substituted = true;
+      if (substitutes.stop_at_unmapped) {
+        why = Stop::unmapped;
+        break;
+      }
+      unit = replacement_unit;
+    }
+    *out++ = static_cast<unichar>(unit);
+    in += length;
+  }
+  return end_conversion(output, out, in, stop, count, why, substituted);
+}
+
+}  // namespace tvu::convert

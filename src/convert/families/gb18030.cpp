@@ -1,0 +1,192 @@
+#include "convert/families/gb18030.h"
+
+#include "convert/families/gb18030_range_table.h"
+#include "convert/families/lead_bytes.h"
+
+namespace tvu::convert {
+namespace {
+
+// The sequence whose linear index is `index`.
+constexpr uint32_t sequence_at(uint32_t index) {
+  const uint32_t b4 = index % 10 + 0x30;
+  index /= 10;
+  const uint32_t b3 = index % 126 + 0x81;
+  index /= 126;
+  const uint32_t b2 = index % 10 + 0x30;
+  const uint32_t b1 = index / 10 + 0x81;
+  return b1 << 24 | b2 << 16 | b3 << 8 | b4;
+}
+
+}  // namespace
+
+uint32_t gb18030_sequence_of_unit(uint32_t unit) {
+  uint32_t low = 0;
+  uint32_t high = gb18030_range_count;
+  while (low < high) {
+    const uint32_t middle = (low + high) / 2;
+    const Gb18030Range& range = gb18030_ranges[middle];
+    if (unit < range.first) {
+      high = middle;
+    } else if (unit - range.first >= range.count) {
+      low = middle + 1;
+    } else {
+      return sequence_at(gb18030_linear_index(range.first_sequence) + (unit - range.first));
+    }
+  }
+  return 0;
+}
+
+uint32_t gb18030_unit_of_sequence(uint32_t sequence) {
+  uint32_t low = 0;
+  uint32_t high = gb18030_range_count;
+  while (low < high) {
+    const uint32_t middle = (low + high) / 2;
+    const Gb18030Range& range = gb18030_ranges[middle];
+    if (sequence < range.first_sequence) {
+      high = middle;
+    } else if (sequence > range.last_sequence) {
+      low = middle + 1;
+    } else {
+      return range.first + (gb18030_linear_index(sequence) -
+                            gb18030_linear_index(range.first_sequence));
+    }
+  }
+  return 0;
+}
+
+int32_t gb18030_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                             const unichar** stop, int32_t* count, const WidePages& table,
+                             const Substitutes& substitutes) {
+  const WidePages pages = table;
+  uint8_t* out = output;
+  uint8_t* const end = output + (output_size - 1);
+  const unichar* in = input;
+  bool substituted = false;
+  Stop why = Stop::input_end;
+  for (;;) {
+    const uint32_t c = *in;
+    if (c < 0x7F) {
+      if (c == 0) break;
+      if (out == end) {
+        why = Stop::output_full;
+        break;
+      }
+      *out++ = static_cast<uint8_t>(c);
+      ++in;
+      continue;
+    }
+    if (is_noncharacter(c)) {
+      why = Stop::bad_input;
+      break;
+    }
+    const uint32_t code = pages.look_up(c);
+    if (code != 0 && code <= 0xFF) {
+      if (out == end) {
+        why = Stop::output_full;
+        break;
+      }
+      *out++ = static_cast<uint8_t>(code);
+      ++in;
+      continue;
+    }
+    if (code != 0) {
+      if (end - out < 2) {
+        why = Stop::output_full;
+        break;
+      }
+      out[0] = static_cast<uint8_t>(code >> 8);
+      out[1] = static_cast<uint8_t>(code);
+      out += 2;
+      ++in;
+      continue;
+    }
+    const uint32_t sequence = gb18030_sequence_of_unit(c);
+    if (sequence != 0) {
+      if (end - out < 4) {
+        why = Stop::output_full;
+        break;
+      }
+      out[0] = static_cast<uint8_t>(sequence >> 24);
+      out[1] = static_cast<uint8_t>(sequence >> 16);
+      out[2] = static_cast<uint8_t>(sequence >> 8);
+      out[3] = static_cast<uint8_t>(sequence);
+      out += 4;
+      ++in;
+      continue;
+    }
+    if (substitutes.stop_at_unmapped) {
+      substituted = true;
+      why = Stop::unmapped;
+      break;
+    }
+    if (end - out < 2) {
+      why = Stop::output_full;
+      break;
+    }
+    out[0] = static_cast<uint8_t>(substitutes.pair >> 8);
+    out[1] = static_cast<uint8_t>(substitutes.pair);
+    out += 2;
+    substituted = true;
+    ++in;
+  }
+  return end_conversion(output, out, in, stop, count, why, substituted);
+}
+
+int32_t gb18030_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                           const uint8_t** stop, int32_t* count, const WidePages& table,
+                           const Substitutes& substitutes) {
+  const WidePages pages = table;
+  unichar* out = output;
+  unichar* const end = output + (output_size - 1);
+  const uint8_t* in = input;
+  bool substituted = false;
+  Stop why = Stop::input_end;
+  for (;;) {
+    const uint32_t byte = *in;
+    if (byte < 0x80) {
+      if (byte == 0) break;
+      if (out == end) {
+        why = Stop::output_full;
+        break;
+      }
+      *out++ = static_cast<unichar>(byte);
+      ++in;
+      continue;
+    }
+    if (out == end) {
+      why = Stop::output_full;
+      break;
+    }
+    const uint32_t second = in[1];
+    if (byte == 0x80 || byte == 0xFF || second == 0) {
+      why = Stop::bad_input;
+      break;
+    }
+    uint32_t unit;
+    uint32_t length;
+    if (in_range(second, 0x30, 0x39)) {
+      if (!in_range(in[2], 0x81, 0xFE) || !in_range(in[3], 0x30, 0x39)) {
+        why = Stop::bad_input;
+        break;
+      }
+      unit = gb18030_unit_of_sequence(byte << 24 | second << 16 | uint32_t{in[2]} << 8 | in[3]);
+      length = 4;
+    } else {
+      unit = pages.look_up(byte << 8 | second);
+      length = 2;
+    }
+    if (unit == 0) {
+      substituted = true;
+      if (substitutes.stop_at_unmapped) {
+        why = Stop::unmapped;
+        break;
+      }
+      unit = replacement_unit;
+    }
+    *out++ = static_cast<unichar>(unit);
+    in += length;
+  }
+  return end_conversion(output, out, in, stop, count, why, substituted);
+}
+
+}  // namespace tvu::convert
