@@ -3,6 +3,7 @@
 #include <array>
 
 #include "convert/families/ascii_latin1.h"
+#include "convert/families/single_byte_table.h"
 
 namespace tvu::convert {
 namespace {
@@ -38,6 +39,8 @@ constexpr Routines routines_of(Family family) {
   switch (family) {
     case Family::ascii: return {ascii_from_unicode, widen_to_unicode};
     case Family::latin1: return {latin1_from_unicode, widen_to_unicode};
+    case Family::single_byte_table:
+      return {single_byte_table_from_unicode, single_byte_table_to_unicode};
     default: break;
   }
   return {nullptr, nullptr};

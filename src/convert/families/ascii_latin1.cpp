@@ -47,8 +47,10 @@ int32_t latin1_from_unicode(uint8_t* output, int32_t output_size, const unichar*
 // Every byte, 0x80..0xFF included, becomes the unit of the same value.
 int32_t widen_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                          const uint8_t** stop, int32_t* count, const Converter&) {
-  const size_t room = static_cast<size_t>(output_size - 1);
-  const size_t length = strnlen(reinterpret_cast<const char*>(input), room);
+  const auto room = static_cast<size_t>(output_size - 1);
+  const void* nul = std::memchr(input, 0, room);
+  const size_t length =
+      nul != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - input) : room;
   for (size_t i = 0; i < length; ++i) output[i] = input[i];
   return finish(output, output + length, input + length, stop, count, false,
                 ending_at(input + length));
