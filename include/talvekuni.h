@@ -132,7 +132,61 @@ TVU_API int32_t TVU_CALL uniconv_FromASCII(unichar *output, int32_t output_size,
 
 /* --- unistr: UTF-16 string functions --- */
 
+/* Counterparts of the C byte-string functions on terminated UTF-16 strings. Lengths and
+ * counts are in code units; no function checks its pointers. The comparisons give -1, 0 or
+ * 1; the scalar comparisons order the first differing units by code point. */
+TVU_API unichar *TVU_CALL unistrcpy(unichar *dest, const unichar *src);
+TVU_API unichar *TVU_CALL unistrncpy(unichar *dest, const unichar *src, uint32_t n);
+TVU_API unichar *TVU_CALL unistrncpynozip(unichar *dest, const unichar *src, uint32_t n);
+TVU_API unichar *TVU_CALL unistrcat(unichar *dest, const unichar *src);
+TVU_API unichar *TVU_CALL unistrncat(unichar *dest, const unichar *src, uint32_t n);
+TVU_API int32_t TVU_CALL unistrcmp(const unichar *s1, const unichar *s2);
+TVU_API int32_t TVU_CALL unistrncmp(const unichar *s1, const unichar *s2, uint32_t n);
+TVU_API int32_t TVU_CALL unistrcmpscalar(const unichar *s1, const unichar *s2);
+TVU_API int32_t TVU_CALL unistrncmpscalar(const unichar *s1, const unichar *s2, uint32_t n);
+TVU_API unichar *TVU_CALL unistrchr(const unichar *s, uint32_t c);
+TVU_API unichar *TVU_CALL unistrrchr(const unichar *s, uint32_t c);
+TVU_API uint32_t TVU_CALL unistrspn(const unichar *s, const unichar *set);
+TVU_API uint32_t TVU_CALL unistrcspn(const unichar *s, const unichar *set);
+TVU_API unichar *TVU_CALL unistrpbrk(const unichar *s, const unichar *set);
+/* An empty sub is found at the start of s. */
+TVU_API unichar *TVU_CALL unistrstr(const unichar *s, const unichar *sub);
+TVU_API uint32_t TVU_CALL unistrlen(const unichar *s);
+
 /* --- uniutf8, uniutf32: UTF-8 and UTF-32 --- */
+
+/* Results: 0 or more for success (units written, terminator not counted; bytes written or
+ * read by the single-character UTF-8 functions; 0 for the single-character UTF-32
+ * functions), and these failures: */
+#define UNIUTF_ILL_FORMED (-1)
+#define UNIUTF_OUTPUT_TOO_SMALL (-2)
+#define UNIUTF_NO_SUCCESSOR_IN_PLANE (-3)
+#define UNIUTF_NO_SUCCESSOR (-4)
+#define UNIUTF_OVERLONG (-5) /* decoded and stored all the same; the output is complete */
+
+/* Output sizes are in the output's units and include the terminator. `stop` (may be null)
+ * receives the input position where the conversion stopped: the terminator on success, the
+ * character that was not converted on failure, the input itself for a size below 1.
+ * UTF-8 bytes travel as char and are read as unsigned values. */
+TVU_API int32_t TVU_CALL uniutf32_unicodeToUTF32(uint32_t *out, const unichar *in);
+TVU_API int32_t TVU_CALL uniutf32_unistrToUTF32(uint32_t *out, int32_t outSize,
+                                                const unichar *in, const unichar **stop);
+TVU_API int32_t TVU_CALL uniutf32_unicodeFromUTF32(unichar *out, uint32_t value);
+TVU_API int32_t TVU_CALL uniutf32_unistrFromUTF32(unichar *out, int32_t outSize,
+                                                  const uint32_t *in, const uint32_t **stop);
+TVU_API int32_t TVU_CALL uniutf8_unicodeToUTF8(char *out, uint32_t unit);
+TVU_API int32_t TVU_CALL uniutf8_unistrToUTF8(char *out, int32_t outSize, const unichar *in,
+                                              const unichar **stop);
+TVU_API int32_t TVU_CALL uniutf8_unistrNToUTF8(char *out, int32_t outSize, const unichar *in,
+                                               int32_t count, const unichar **stop);
+TVU_API int32_t TVU_CALL uniutf8_unicodeFromUTF8(unichar *out, const char *in);
+TVU_API int32_t TVU_CALL uniutf8_unistrFromUTF8(unichar *out, int32_t outSize, const char *in,
+                                                const char **stop);
+TVU_API int32_t TVU_CALL uniutf8_unistrNFromUTF8(unichar *out, int32_t outSize, const char *in,
+                                                 int32_t inSize, const char **stop);
+TVU_API int32_t TVU_CALL uniutf8_synchUTF8(const char *p);
+/* The UTF-8 form of the code point after that of the first character at in. */
+TVU_API int32_t TVU_CALL uniutf8_nextChar(char *out, int32_t outSize, const char *in);
 
 /* --- i18nuni: installation root and table-file requests --- */
 
