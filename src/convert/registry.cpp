@@ -4,6 +4,7 @@
 
 #include "convert/families/ascii_latin1.h"
 #include "convert/families/single_byte_table.h"
+#include "convert/families/utf8_converter.h"
 
 namespace tvu::convert {
 namespace {
@@ -39,6 +40,7 @@ constexpr Routines routines_of(Family family) {
   switch (family) {
     case Family::ascii: return {ascii_from_unicode, widen_to_unicode};
     case Family::latin1: return {latin1_from_unicode, widen_to_unicode};
+    case Family::utf8: return {utf8_from_unicode, utf8_to_unicode};
     case Family::single_byte_table:
       return {single_byte_table_from_unicode, single_byte_table_to_unicode};
     default: break;
