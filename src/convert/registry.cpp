@@ -3,6 +3,14 @@
 #include <array>
 
 #include "convert/families/ascii_latin1.h"
+#include "convert/families/cp932.h"
+#include "convert/families/double_byte.h"
+#include "convert/families/ebcdic_double_byte.h"
+#include "convert/families/ebcdic_mixed.h"
+#include "convert/families/ebcdic_single_byte.h"
+#include "convert/families/euc_jp.h"
+#include "convert/families/euc_tw.h"
+#include "convert/families/gb18030.h"
 #include "convert/families/single_byte_table.h"
 #include "convert/families/utf8_converter.h"
 
@@ -43,6 +51,26 @@ constexpr Routines routines_of(Family family) {
     case Family::utf8: return {utf8_from_unicode, utf8_to_unicode};
     case Family::single_byte_table:
       return {single_byte_table_from_unicode, single_byte_table_to_unicode};
+    case Family::double_byte_table: return {double_byte_from_unicode, double_byte_to_unicode};
+    case Family::shift_jis_table: return {double_byte_from_unicode, shift_jis_to_unicode};
+    case Family::cp932: return {cp932_from_unicode, cp932_to_unicode};
+    case Family::euc_jp: return {euc_jp_from_unicode, euc_jp_to_unicode};
+    case Family::euc_jp_without_single_shift_2:
+      return {euc_jp_without_single_shift_2_from_unicode,
+              euc_jp_without_single_shift_2_to_unicode};
+    case Family::euc_tw: return {euc_tw_from_unicode, euc_tw_to_unicode};
+    case Family::gb18030: return {gb18030_from_unicode, gb18030_to_unicode};
+    case Family::ebcdic_single_byte:
+      return {ebcdic_single_byte_from_unicode, ebcdic_single_byte_to_unicode};
+    case Family::ebcdic_double_byte:
+      return {ebcdic_double_byte_from_unicode, ebcdic_double_byte_to_unicode};
+    case Family::ebcdic_double_byte_second_kind:
+      return {ebcdic_double_byte_second_kind_from_unicode,
+              ebcdic_double_byte_second_kind_to_unicode};
+    case Family::ebcdic_mixed_japanese:
+      return {ebcdic_mixed_japanese_from_unicode, ebcdic_mixed_japanese_to_unicode};
+    case Family::ebcdic_mixed_second_kind:
+      return {ebcdic_mixed_second_kind_from_unicode, ebcdic_mixed_second_kind_to_unicode};
     default: break;
   }
   return {nullptr, nullptr};
@@ -117,7 +145,7 @@ constexpr Converter descriptor_of(const Row& row) {
                    {routines.from_unicode},
                    {routines.to_unicode},
                    nullptr,
-                   nullptr,
+                   ebcdic_single_byte_part(row.charset_id),
                    nullptr,
                    0,
                    row.expansion_factor,

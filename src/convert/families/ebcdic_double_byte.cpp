@@ -1,18 +1,17 @@
 #include "convert/families/ebcdic_double_byte.h"
 
 #include "convert/families/ebcdic_user_defined.h"
+#include "convert/families/family_handle.h"
 
 namespace tvu::convert {
 
-int32_t ebcdic_double_byte_from_unicode(uint8_t* output, int32_t output_size,
-                                        const unichar* input, const unichar** stop,
-                                        int32_t* count, const WidePages& table,
-                                        UserDefinedArea user_area,
+int32_t ebcdic_double_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                                        const unichar** stop, int32_t* count,
+                                        const WidePages& table, UserDefinedArea user_area,
                                         const Substitutes& substitutes) {
   const WidePages pages = table;
-  const uint32_t user_units = user_area == UserDefinedArea::by_rule
-                                  ? ebcdic_user_units(substitutes.user_defined_size)
-                                  : 0;
+  const uint32_t user_units =
+      user_area == UserDefinedArea::by_rule ? ebcdic_user_units(substitutes.user_defined_size) : 0;
   uint8_t* out = output;
   uint8_t* const end = output + (output_size - 1);
   const unichar* in = input;
@@ -50,9 +49,8 @@ int32_t ebcdic_double_byte_from_unicode(uint8_t* output, int32_t output_size,
   return end_conversion(output, out, in, stop, count, why, substituted);
 }
 
-int32_t ebcdic_double_byte_to_unicode(unichar* output, int32_t output_size,
-                                      const uint8_t* input, const uint8_t** stop,
-                                      int32_t* count, const WidePages& table,
+int32_t ebcdic_double_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                                      const uint8_t** stop, int32_t* count, const WidePages& table,
                                       UserDefinedArea user_area, const Substitutes& substitutes) {
   const WidePages pages = table;
   const bool user_rule = user_area == UserDefinedArea::by_rule;
@@ -73,8 +71,7 @@ int32_t ebcdic_double_byte_to_unicode(unichar* output, int32_t output_size,
       why = Stop::bad_input;
       break;
     }
-    uint32_t unit = user_rule && !pages.has_page(lead) ? ebcdic_user_unit_of_pair(lead, trail)
-                                                       : 0;
+    uint32_t unit = user_rule && !pages.has_page(lead) ? ebcdic_user_unit_of_pair(lead, trail) : 0;
     if (unit == 0) unit = pages.look_up(lead << 8 | trail);
     if (unit == 0) {
       substituted = true;
@@ -88,6 +85,50 @@ int32_t ebcdic_double_byte_to_unicode(unichar* output, int32_t output_size,
     in += 2;
   }
   return end_conversion(output, out, in, stop, count, why, substituted);
+}
+
+int32_t ebcdic_double_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                                        const unichar** stop, int32_t* count,
+                                        const Converter& converter) {
+  return over_handle_pages<TableDirection::from_unicode>(
+      output, output_size, input, stop, count, converter,
+      [](uint8_t* o, int32_t s, const unichar* i, const unichar** st, int32_t* c,
+         const WidePages& p, const Substitutes& u) {
+        return ebcdic_double_byte_from_unicode(o, s, i, st, c, p, UserDefinedArea::by_rule, u);
+      });
+}
+
+int32_t ebcdic_double_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                                      const uint8_t** stop, int32_t* count,
+                                      const Converter& converter) {
+  return over_handle_pages<TableDirection::to_unicode>(
+      output, output_size, input, stop, count, converter,
+      [](unichar* o, int32_t s, const uint8_t* i, const uint8_t** st, int32_t* c,
+         const WidePages& p, const Substitutes& u) {
+        return ebcdic_double_byte_to_unicode(o, s, i, st, c, p, UserDefinedArea::by_rule, u);
+      });
+}
+
+int32_t ebcdic_double_byte_second_kind_from_unicode(uint8_t* output, int32_t output_size,
+                                                    const unichar* input, const unichar** stop,
+                                                    int32_t* count, const Converter& converter) {
+  return over_handle_pages<TableDirection::from_unicode>(
+      output, output_size, input, stop, count, converter,
+      [](uint8_t* o, int32_t s, const unichar* i, const unichar** st, int32_t* c,
+         const WidePages& p, const Substitutes& u) {
+        return ebcdic_double_byte_from_unicode(o, s, i, st, c, p, UserDefinedArea::none, u);
+      });
+}
+
+int32_t ebcdic_double_byte_second_kind_to_unicode(unichar* output, int32_t output_size,
+                                                  const uint8_t* input, const uint8_t** stop,
+                                                  int32_t* count, const Converter& converter) {
+  return over_handle_pages<TableDirection::to_unicode>(
+      output, output_size, input, stop, count, converter,
+      [](unichar* o, int32_t s, const uint8_t* i, const uint8_t** st, int32_t* c,
+         const WidePages& p, const Substitutes& u) {
+        return ebcdic_double_byte_to_unicode(o, s, i, st, c, p, UserDefinedArea::none, u);
+      });
 }
 
 }  // namespace tvu::convert

@@ -1,10 +1,12 @@
 #include "convert/families/ebcdic_single_byte.h"
 
+#include "convert/families/family_handle.h"
+
 namespace tvu::convert {
 
-int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size,
-                                        const unichar* input, const unichar** stop,
-                                        int32_t* count, const SingleByteTable& table,
+int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                                        const unichar** stop, int32_t* count,
+                                        const SingleByteTable& table,
                                         const Substitutes& substitutes) {
   const uint8_t* const page_of_high_byte = table.page_of_high_byte;
   const uint8_t* const pages = table.pages;
@@ -36,9 +38,9 @@ int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size,
   return end_conversion(output, out, in, stop, count, why, substituted);
 }
 
-int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size,
-                                      const uint8_t* input, const uint8_t** stop,
-                                      int32_t* count, const SingleByteTable& table,
+int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                                      const uint8_t** stop, int32_t* count,
+                                      const SingleByteTable& table,
                                       const Substitutes& substitutes) {
   const uint16_t* const to_unicode = table.to_unicode;
   unichar* out = output;
@@ -66,6 +68,24 @@ int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size,
     ++in;
   }
   return end_conversion(output, out, in, stop, count, why, substituted);
+}
+
+int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size,
+                                        const unichar* input, const unichar** stop,
+                                        int32_t* count, const Converter& converter) {
+  const auto* table = static_cast<const SingleByteTable*>(converter.builtin_table_1);
+  if (table == nullptr) return without_table(output, input, stop, count);
+  return ebcdic_single_byte_from_unicode(output, output_size, input, stop, count, *table,
+                                         substitutes_of(converter));
+}
+
+int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size,
+                                      const uint8_t* input, const uint8_t** stop,
+                                      int32_t* count, const Converter& converter) {
+  const auto* table = static_cast<const SingleByteTable*>(converter.builtin_table_1);
+  if (table == nullptr) return without_table(output, input, stop, count);
+  return ebcdic_single_byte_to_unicode(output, output_size, input, stop, count, *table,
+                                       substitutes_of(converter));
 }
 
 }  // namespace tvu::convert

@@ -36,4 +36,23 @@ extern const SingleByteTable ebcdic_table_1027_3001;
 extern const SingleByteTable ebcdic_table_1047;
 extern const SingleByteTable ebcdic_table_937_037;
 
+// The built-in single-byte table of an EBCDIC id: the set itself, or the single-byte part of
+// a mixed set; null for any other id.
+constexpr const SingleByteTable* ebcdic_single_byte_part(int32_t charset_id) {
+  switch (charset_id) {
+    case 290: case 930: case 5026: return &ebcdic_table_290;
+    case 3000: case 3002: return &ebcdic_table_290_3000;
+    case 1027: case 939: case 5035: return &ebcdic_table_1027;
+    case 3001: case 3003: return &ebcdic_table_1027_3001;
+    case 420: return &ebcdic_table_420;
+    case 833: case 933: return &ebcdic_table_833;
+    case 836: case 935: return &ebcdic_table_836;
+    case 870: return &ebcdic_table_870;
+    case 875: return &ebcdic_table_875;
+    case 1047: return &ebcdic_table_1047;
+    case 937: return &ebcdic_table_937_037;
+    default: return nullptr;
+  }
+}
+
 }  // namespace tvu::convert

@@ -16,19 +16,22 @@ enum class Stop : uint8_t {
 
 constexpr int32_t family_result(Stop why, bool substituted) {
   switch (why) {
-    case Stop::bad_input: return UNIRC_CVT_BAD_INPUT;
-    case Stop::unmapped: return UNIRC_CVT_SUBSTITUTED;
+    case Stop::bad_input:
+      return UNIRC_CVT_BAD_INPUT;
+    case Stop::unmapped:
+      return UNIRC_CVT_SUBSTITUTED;
     case Stop::output_full:
       return substituted ? UNIRC_CVT_SUBSTITUTED_AND_SHORT : UNIRC_CVT_OUTPUT_TOO_SMALL;
-    case Stop::input_end: break;
+    case Stop::input_end:
+      break;
   }
   return substituted ? UNIRC_CVT_SUBSTITUTED : UNIRC_OK;
 }
 
 // `out` is the next free output element; the routines always keep room for the terminator.
 template <class Out, class In>
-inline int32_t end_conversion(Out* output, Out* out, const In* in, const In** stop,
-                              int32_t* count, Stop why, bool substituted) {
+inline int32_t end_conversion(Out* output, Out* out, const In* in, const In** stop, int32_t* count,
+                              Stop why, bool substituted) {
   *out = 0;
   *count = static_cast<int32_t>(out - output) + 1;
   *stop = in;
@@ -37,10 +40,10 @@ inline int32_t end_conversion(Out* output, Out* out, const In* in, const In** st
 
 // What a family reads from its handle besides the tables.
 struct Substitutes {
-  uint8_t byte;               // single-byte substitution
-  uint16_t pair;              // double-byte substitution, written high byte first
-  bool stop_at_unmapped;      // option bit 0
-  uint32_t user_defined_size; // units from U+E000 mapped by rule to user-defined codes
+  uint8_t byte;                // single-byte substitution
+  uint16_t pair;               // double-byte substitution, written high byte first
+  bool stop_at_unmapped;       // option bit 0
+  uint32_t user_defined_size;  // units from U+E000 mapped by rule to user-defined codes
 };
 
 constexpr unichar replacement_unit = 0xFFFD;

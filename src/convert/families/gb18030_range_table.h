@@ -20,7 +20,9 @@ extern const Gb18030Range gb18030_ranges[gb18030_range_count];
 // The position of a four-byte sequence in the sequence space 81 30 81 30 .. FE 39 FE 39.
 inline constexpr uint32_t gb18030_linear_index(uint32_t sequence) {
   return ((((sequence >> 24) - 0x81) * 10 + (((sequence >> 16) & 0xFF) - 0x30)) * 126 +
-          (((sequence >> 8) & 0xFF) - 0x81)) * 10 + ((sequence & 0xFF) - 0x30);
+          (((sequence >> 8) & 0xFF) - 0x81)) *
+             10 +
+         ((sequence & 0xFF) - 0x30);
 }
 
 }  // namespace tvu::convert

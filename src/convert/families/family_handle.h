@@ -1,0 +1,51 @@
+#pragma once
+// What the family routines read from a conversion handle: the substitution settings and the
+// 16-bit pages of one direction of its loaded table.
+#include "convert/converter.h"
+#include "convert/families/family_outcome.h"
+#include "convert/families/page_view.h"
+#include "convert/table_of_handle.h"
+
+namespace tvu::convert {
+
+inline Substitutes substitutes_of(const Converter& converter) {
+  return {converter.substitution_byte(), converter.double_byte_substitution(),
+          converter.stops_at_unmapped(),
+          static_cast<uint32_t>(converter.user_defined_size) & 0xFFFFu};
+}
+
+// The double-byte and multibyte families need 16-bit targets: a direction that is missing,
+// or stored as bytes, is no table for them.
+inline int32_t wide_pages_of(const Converter& converter, TableDirection direction,
+                             WidePages& pages) {
+  TablePages table{};
+  if (handle_pages(converter, direction, table) != UNIRC_OK || !table.wide)
+    return UNIRC_CVT_NO_TABLE;
+  pages.index = table.index;
+  pages.data = reinterpret_cast<const uint16_t*>(table.data);
+  return UNIRC_OK;
+}
+
+// Ends a conversion that could not start: an empty output, the stop at the input.
+template <class Out, class In>
+int32_t without_table(Out* output, const In* input, const In** stop, int32_t* count) {
+  end_conversion(output, output, input, stop, count, Stop::input_end, false);
+  return UNIRC_CVT_NO_TABLE;
+}
+
+}  // namespace tvu::convert
+
+namespace tvu::convert {
+
+// Runs a family core, core(output, size, input, stop, count, pages, substitutes), over the
+// pages of one direction of the handle's table.
+template <TableDirection direction, class Out, class In, class Core>
+int32_t over_handle_pages(Out* output, int32_t output_size, const In* input, const In** stop,
+                          int32_t* count, const Converter& converter, Core core) {
+  WidePages pages{};
+  if (wide_pages_of(converter, direction, pages) != UNIRC_OK)
+    return without_table(output, input, stop, count);
+  return core(output, output_size, input, stop, count, pages, substitutes_of(converter));
+}
+
+}  // namespace tvu::convert
