@@ -1,0 +1,206 @@
+// Edge cases of the double-byte and multibyte families over the shipped tables.
+#include <gtest/gtest.h>
+
+#include "conversion.h"
+
+namespace {
+
+constexpr char16_t lone_surrogate[] = {0xD800, 0};
+
+struct BytesToUnits {
+  int32_t charset_id;
+  const char* bytes;
+  int32_t result;
+  const char16_t* units;
+  size_t stop;
+};
+
+void check(const BytesToUnits& c) {
+  SCOPED_TRACE(testing::Message() << "id " << c.charset_id << ": " << hex(std::string(c.bytes)));
+  Handle handle(c.charset_id);
+  ASSERT_EQ(handle.result(), UNIRC_OK);
+  Converted out = to_units(handle.get(), c.bytes);
+  EXPECT_EQ(out.result, c.result);
+  EXPECT_EQ(out.units, c.units) << hex(out.units);
+  EXPECT_EQ(out.stop, c.stop);
+}
+
+struct UnitsToBytes {
+  int32_t charset_id;
+  const char16_t* units;
+  int32_t result;
+  const char* bytes;
+  size_t stop;
+};
+
+void check(const UnitsToBytes& c) {
+  SCOPED_TRACE(testing::Message() << "id " << c.charset_id << ": " << hex(std::u16string(c.units)));
+  Handle handle(c.charset_id);
+  ASSERT_EQ(handle.result(), UNIRC_OK);
+  Converted out = to_bytes(handle.get(), c.units);
+  EXPECT_EQ(out.result, c.result);
+  EXPECT_EQ(out.bytes, c.bytes) << hex(out.bytes);
+  EXPECT_EQ(out.stop, c.stop);
+}
+
+// A lead byte (or a prefix) that the end of the input cuts off is bad input, with the stop at
+// the start of the character.
+TEST(MultibyteEdges, CutCharacterAtTheEndOfTheInput) {
+  const BytesToUnits cases[] = {
+      {6, "A\x81", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {10, "A\xB0", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {936, "A\x81", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {949, "\xB0", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {36, "\xB0", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {950, "A\xA4", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {47, "A\xA4", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {11, "A\x81", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {50, "A\xE0", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {932, "A\xF0", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {7, "A\xA4", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {49, "A\x8E", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {7, "A\x8F\xA1", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {8, "A\xA4", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {9, "A\xA4", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {9, "A\x8E\xA2\xA4", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {48, "A\x81", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {48, "\x81\x30", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {48, "\x81\x30\x81", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {300, "\x44\x5A\x44", UNIRC_CVT_BAD_INPUT, u"\u2010", 2},
+      {4396, "\x44", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {834, "\x44", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {835, "\x44", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {837, "\x44", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {930, "\x0E\x44", UNIRC_CVT_BAD_INPUT, u"", 1},
+  };
+  for (const BytesToUnits& c : cases) check(c);
+}
+
+TEST(MultibyteEdges, DoubleByteTableFamily) {
+  const BytesToUnits to[] = {
+      {6, "\x81\x40\xB1\x7F", UNIRC_OK, u"\u3000\uFF71\u007F", 4},
+      // Under Shift-JIS 0xA0..0xDF are one-byte codes; elsewhere 0xB1 leads a pair.
+      {10, "\xB0\xA1", UNIRC_OK, u"\u554A", 2},
+      {36, "\xB0\xA1", UNIRC_OK, u"\uAC00", 2},
+      {950, "\xA4\x40\x80", UNIRC_CVT_SUBSTITUTED, u"\u4E00\uFFFD", 3},
+      {936, "\x80", UNIRC_OK, u"\u20AC", 1},
+  };
+  for (const BytesToUnits& c : to) check(c);
+  const UnitsToBytes from[] = {
+      {6, u"a\u3000\uFF71", UNIRC_OK, "a\x81\x40\xB1", 3},
+      {949, u"\uAC00\u0E01", UNIRC_CVT_SUBSTITUTED, "\xB0\xA1\xAF\xFE", 2},
+      {950, u"\u4E00\uFFFF", UNIRC_CVT_BAD_INPUT, "\xA4\x40", 1},
+  };
+  for (const UnitsToBytes& c : from) check(c);
+}
+
+TEST(MultibyteEdges, CodePage932UserDefinedArea) {
+  const UnitsToBytes from[] = {
+      {932, u"\uE000", UNIRC_OK, "\xF0\x40", 1},
+      {932, u"\uE03F", UNIRC_OK, "\xF0\x80", 1},
+      {11, u"\uE757", UNIRC_OK, "\xF9\xFC", 1},
+      {932, u"\u00A5\u203E", UNIRC_OK, "\x5C\x7E", 2},
+  };
+  for (const UnitsToBytes& c : from) check(c);
+  const BytesToUnits to[] = {
+      {932, "\xF0\x40\xF0\x80", UNIRC_OK, u"\uE000\uE03F", 4},
+      {932, "\x5C\x7E", UNIRC_OK, u"\u00A5\u203E", 2},
+      {11, "\x5C", UNIRC_OK, u"\\", 1},
+  };
+  for (const BytesToUnits& c : to) check(c);
+}
+
+TEST(MultibyteEdges, EucJp) {
+  Handle shift_jis(6);
+  const std::u16string ideographic_space = to_units(shift_jis.get(), "\x81\x40").units;
+  const BytesToUnits to[] = {
+      {7, "\xA1\xA1", UNIRC_OK, ideographic_space.c_str(), 2},
+      {7, "\xB0\xA1\x8E\xB1", UNIRC_OK, u"\u4E9C\uFF71", 4},
+      {49, "\x8F\xA1\xA1" "A", UNIRC_CVT_SUBSTITUTED, u"\uFFFDA", 4},
+      {8, "\x8E\xB1", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {7, "A\x80", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      // Only EUC bytes may follow a lead byte, only katakana a single shift 2.
+      {7, "\xB0\x41", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {7, "\x8E\x41", UNIRC_CVT_BAD_INPUT, u"", 0},
+  };
+  for (const BytesToUnits& c : to) check(c);
+  const UnitsToBytes from[] = {
+      {7, u"\u3000\u4E9C\uFF71", UNIRC_OK, "\xA1\xA1\xB0\xA1\x8E\xB1", 3},
+      {8, u"\uFF71", UNIRC_CVT_SUBSTITUTED, "\xFC\xFC", 1},
+      // The table's FA4A (Roman numeral one) is written as the row-13 code 8754; the other
+      // codes from FA40 on have no EUC form.
+      {7, u"\u2160", UNIRC_OK, "\xAD\xB5", 1},
+      {7, u"\u2170", UNIRC_CVT_SUBSTITUTED, "\xFC\xFC", 1},
+      {49, u"\uE000", UNIRC_CVT_SUBSTITUTED, "\xFC\xFC", 1},
+  };
+  for (const UnitsToBytes& c : from) check(c);
+}
+
+TEST(MultibyteEdges, EucTw) {
+  const BytesToUnits to[] = {
+      {9, "\xC4\xA1", UNIRC_OK, u"\u4E00", 2},
+      {9, "\x8E\xA2\xA1\xA1", UNIRC_OK, u"\u4E42", 4},
+      {9, "\x8E\xAE\xA1\xA1", UNIRC_CVT_SUBSTITUTED, u"\uFFFD", 4},
+      {9, "\x8E\xA3\xA1\xA1", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {9, "\xA4\x41", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {9, "\x80" "A", UNIRC_CVT_SUBSTITUTED, u"\uFFFDA", 2},
+  };
+  for (const BytesToUnits& c : to) check(c);
+  const UnitsToBytes from[] = {
+      {9, u"\u4E00\u4E42", UNIRC_OK, "\xC4\xA1\x8E\xA2\xA1\xA1", 2},
+  };
+  for (const UnitsToBytes& c : from) check(c);
+}
+
+TEST(MultibyteEdges, Gb18030) {
+  const UnitsToBytes from[] = {
+      {48, u"\u0080", UNIRC_OK, "\x81\x30\x81\x30", 1},
+      {48, u"\u00A3", UNIRC_OK, "\x81\x30\x84\x35", 1},
+      {48, u"\u00A4\u00A5", UNIRC_OK, "\xA1\xE8\x81\x30\x84\x36", 2},
+      {48, u"\uFFFD", UNIRC_OK, "\x84\x31\xA4\x37", 1},
+      {48, lone_surrogate, UNIRC_CVT_SUBSTITUTED, "\xFC\xFC", 1},
+      {48, u"\uFFFE", UNIRC_CVT_BAD_INPUT, "", 0},
+  };
+  for (const UnitsToBytes& c : from) check(c);
+  const BytesToUnits to[] = {
+      {48, "\x84\x31\xA4\x39", UNIRC_OK, u"\uFFFF", 4},
+      {48, "\x81\x30\x81\x30\xB0\xA1", UNIRC_OK, u"\u0080\u554A", 6},
+      {48, "\x90\x30\x81\x30", UNIRC_CVT_SUBSTITUTED, u"\uFFFD", 4},
+      {48, "\x81\x30\x20\x30", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {48, "\x81\x30\x81\x20", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {48, "A\x80", UNIRC_CVT_BAD_INPUT, u"A", 1},
+      {48, "A\xFF", UNIRC_CVT_BAD_INPUT, u"A", 1},
+  };
+  for (const BytesToUnits& c : to) check(c);
+}
+
+TEST(MultibyteEdges, EbcdicDoubleByte) {
+  const BytesToUnits to[] = {
+      {300, "\x41\x3F", UNIRC_CVT_BAD_INPUT, u"", 0},
+      {300, "\x44\x5A\x69\x41\x7F\xFE", UNIRC_OK, u"\u2010\uE000\uF111", 6},
+      {4396, "\x7F\xFE", UNIRC_OK, u"\uF111", 2},
+      {834, "\x7F\xFE", UNIRC_CVT_SUBSTITUTED, u"\uFFFD", 2},
+      {300, "\x44\x5A\x3F\x41", UNIRC_CVT_BAD_INPUT, u"\u2010", 2},
+  };
+  for (const BytesToUnits& c : to) check(c);
+  const UnitsToBytes from[] = {
+      {300, u"\u2010\uE000\uF111", UNIRC_OK, "\x44\x5A\x69\x41\x7F\xFE", 3},
+      {4396, u"\uE757\uE758", UNIRC_CVT_SUBSTITUTED, "\x72\xEA\xFE\xFE", 2},
+      {834, u"A", UNIRC_CVT_SUBSTITUTED, "\xFE\xFE", 1},
+  };
+  for (const UnitsToBytes& c : from) check(c);
+}
+
+TEST(MultibyteEdges, OptionBitZeroStopsBeforeTheCharacter) {
+  for (int32_t id : {6, 932, 7, 9, 48, 300, 950}) {
+    SCOPED_TRACE(id);
+    Handle handle(id);
+    handle.stop_at_unmapped();
+    Converted c = to_bytes(handle.get(), std::u16string({u'\u3000', lone_surrogate[0], u'B'}));
+    EXPECT_EQ(c.result, UNIRC_CVT_SUBSTITUTED);
+    EXPECT_EQ(c.stop, 1u);
+    EXPECT_EQ(c.bytes.size(), 2u);
+  }
+}
+
+}  // namespace
