@@ -1,35 +1,31 @@
 #include "convert/families/double_byte.h"
 
+#include "convert/families/direct_targets.h"
 #include "convert/families/family_handle.h"
 #include "convert/families/lead_bytes.h"
 
 namespace tvu::convert {
 namespace {
 
-template <LeadBytes leads>
-int32_t to_unicode(unichar* output, int32_t output_size, const uint8_t* input, const uint8_t** stop,
-                   int32_t* count, const WidePages& table, const Substitutes& substitutes) {
-  const WidePages pages = table;
-  unichar* out = output;
-  unichar* const end = output + (output_size - 1);
-  const uint8_t* in = input;
-  bool substituted = false;
+// One run of the conversion to UTF-16, up to `end`.
+template <LeadBytes leads, class Lookup>
+Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const Lookup& table,
+                    const Substitutes& substitutes) {
+  unichar* out = cursor.out;
+  const uint8_t* in = cursor.in;
+  bool substituted = cursor.substituted;
   Stop why = Stop::input_end;
   for (;;) {
     const uint32_t byte = *in;
+    if (out == end) {
+      if (byte != 0) why = Stop::output_full;
+      break;
+    }
     if (byte < 0x7F) {
       if (byte == 0) break;
-      if (out == end) {
-        why = Stop::output_full;
-        break;
-      }
       *out++ = static_cast<unichar>(byte);
       ++in;
       continue;
-    }
-    if (out == end) {
-      why = Stop::output_full;
-      break;
     }
     uint32_t code = byte;
     uint32_t length = 1;
@@ -42,7 +38,7 @@ int32_t to_unicode(unichar* output, int32_t output_size, const uint8_t* input, c
       code = byte << 8 | trail;
       length = 2;
     }
-    uint32_t unit = pages.look_up(code);
+    uint32_t unit = table.look_up(code);
     if (unit == 0) {
       substituted = true;
       if (substitutes.stop_at_unmapped) {
@@ -54,19 +50,29 @@ int32_t to_unicode(unichar* output, int32_t output_size, const uint8_t* input, c
     *out++ = static_cast<unichar>(unit);
     in += length;
   }
-  return end_conversion(output, out, in, stop, count, why, substituted);
+  cursor = {out, in, substituted};
+  return why;
 }
 
-}  // namespace
+template <LeadBytes leads>
+int32_t to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                   const uint8_t** stop, int32_t* count, const WidePages& table,
+                   const Substitutes& substitutes) {
+  Cursor<unichar, uint8_t> cursor{output, input, false};
+  const Stop why = run_over_table(table, cursor.out, output + (output_size - 1),
+                                  [&](const auto& lookup, unichar* end) {
+                                    return to_unicode_run<leads>(cursor, end, lookup, substitutes);
+                                  });
+  return end_conversion(output, cursor.out, cursor.in, stop, count, why, cursor.substituted);
+}
 
-int32_t double_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                                 const unichar** stop, int32_t* count, const WidePages& table,
-                                 const Substitutes& substitutes) {
-  const WidePages pages = table;
-  uint8_t* out = output;
-  uint8_t* const end = output + (output_size - 1);
-  const unichar* in = input;
-  bool substituted = false;
+// One run of the conversion from UTF-16, up to `end`.
+template <class Lookup>
+Stop from_unicode_run(Cursor<uint8_t, unichar>& cursor, uint8_t* const end, const Lookup& table,
+                      const Substitutes& substitutes) {
+  uint8_t* out = cursor.out;
+  const unichar* in = cursor.in;
+  bool substituted = cursor.substituted;
   Stop why = Stop::input_end;
   for (;;) {
     const uint32_t c = *in;
@@ -80,27 +86,9 @@ int32_t double_byte_from_unicode(uint8_t* output, int32_t output_size, const uni
       ++in;
       continue;
     }
-    if (is_noncharacter(c)) {
-      why = Stop::bad_input;
-      break;
-    }
-    uint32_t code = pages.look_up(c);
-    bool substitute = code == 0;
-    if (substitute) {
-      if (substitutes.stop_at_unmapped) {
-        substituted = true;
-        why = Stop::unmapped;
-        break;
-      }
-      code = substitutes.pair;
-    }
-    if (code <= 0xFF && !substitute) {
-      if (out == end) {
-        why = Stop::output_full;
-        break;
-      }
-      *out++ = static_cast<uint8_t>(code);
-    } else {
+    uint32_t code = table.look_up(c);
+    // The common case first: a mapped unit written as a pair.
+    if (code > 0xFF && !is_noncharacter(c)) {
       if (end - out < 2) {
         why = Stop::output_full;
         break;
@@ -108,11 +96,52 @@ int32_t double_byte_from_unicode(uint8_t* output, int32_t output_size, const uni
       out[0] = static_cast<uint8_t>(code >> 8);
       out[1] = static_cast<uint8_t>(code);
       out += 2;
+      ++in;
+      continue;
     }
-    substituted |= substitute;
+    if (is_noncharacter(c)) {
+      why = Stop::bad_input;
+      break;
+    }
+    if (code != 0) {
+      if (out == end) {
+        why = Stop::output_full;
+        break;
+      }
+      *out++ = static_cast<uint8_t>(code);
+      ++in;
+      continue;
+    }
+    if (substitutes.stop_at_unmapped) {
+      substituted = true;
+      why = Stop::unmapped;
+      break;
+    }
+    if (end - out < 2) {
+      why = Stop::output_full;
+      break;
+    }
+    out[0] = static_cast<uint8_t>(substitutes.pair >> 8);
+    out[1] = static_cast<uint8_t>(substitutes.pair);
+    out += 2;
+    substituted = true;
     ++in;
   }
-  return end_conversion(output, out, in, stop, count, why, substituted);
+  cursor = {out, in, substituted};
+  return why;
+}
+
+}  // namespace
+
+int32_t double_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                                 const unichar** stop, int32_t* count, const WidePages& table,
+                                 const Substitutes& substitutes) {
+  Cursor<uint8_t, unichar> cursor{output, input, false};
+  const Stop why = run_over_table(table, cursor.out, output + (output_size - 1),
+                                  [&](const auto& lookup, uint8_t* end) {
+                                    return from_unicode_run(cursor, end, lookup, substitutes);
+                                  });
+  return end_conversion(output, cursor.out, cursor.in, stop, count, why, cursor.substituted);
 }
 
 int32_t double_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
@@ -121,8 +150,8 @@ int32_t double_byte_to_unicode(unichar* output, int32_t output_size, const uint8
   return leads == LeadBytes::shift_jis
              ? to_unicode<LeadBytes::shift_jis>(output, output_size, input, stop, count, table,
                                                 substitutes)
-             : to_unicode<LeadBytes::full_range>(output, output_size, input, stop, count, table,
-                                                 substitutes);
+             : to_unicode<LeadBytes::full_range>(output, output_size, input, stop, count,
+                                                 table, substitutes);
 }
 
 int32_t double_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
