@@ -1,5 +1,6 @@
 #include "convert/families/cp932.h"
 
+#include "convert/families/direct_targets.h"
 #include "convert/families/family_handle.h"
 #include "convert/families/lead_bytes.h"
 
@@ -18,17 +19,24 @@ constexpr bool is_plain_ascii(uint32_t c) { return c < 0x7E && c != 0x5C; }
 
 }  // namespace
 
-int32_t cp932_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                           const unichar** stop, int32_t* count, const WidePages& table,
-                           const Substitutes& substitutes) {
-  const WidePages pages = table;
-  const uint32_t user_units = substitutes.user_defined_size < user_area_units
-                                  ? substitutes.user_defined_size
-                                  : user_area_units;
-  uint8_t* out = output;
-  uint8_t* const end = output + (output_size - 1);
-  const unichar* in = input;
-  bool substituted = false;
+namespace {
+
+// The user-defined code of a unit of the area, when the table has no page for it.
+template <class Lookup>
+uint32_t user_defined_code(uint32_t c, uint32_t user_units, const Lookup& table) {
+  if (c - 0xE000 >= user_units || table.has_page(c >> 8)) return 0;
+  const uint32_t offset = c - 0xE000;
+  uint32_t trail = 0x40 + offset % user_trails;
+  if (trail >= 0x7F) ++trail;
+  return (user_first_lead + offset / user_trails) << 8 | trail;
+}
+
+template <class Lookup>
+Stop from_unicode_run(Cursor<uint8_t, unichar>& cursor, uint8_t* const end, const Lookup& table,
+                      const Substitutes& substitutes, uint32_t user_units) {
+  uint8_t* out = cursor.out;
+  const unichar* in = cursor.in;
+  bool substituted = cursor.substituted;
   Stop why = Stop::input_end;
   for (;;) {
     const uint32_t c = *in;
@@ -42,23 +50,32 @@ int32_t cp932_from_unicode(uint8_t* output, int32_t output_size, const unichar* 
       ++in;
       continue;
     }
+    uint32_t code = table.look_up(c);
+    // The common case first: a mapped unit written as a pair.
+    if (code > 0xFF && !is_noncharacter(c)) {
+      if (end - out < 2) {
+        why = Stop::output_full;
+        break;
+      }
+      out[0] = static_cast<uint8_t>(code >> 8);
+      out[1] = static_cast<uint8_t>(code);
+      out += 2;
+      ++in;
+      continue;
+    }
     if (is_noncharacter(c)) {
       why = Stop::bad_input;
       break;
     }
-    uint32_t code = pages.look_up(c);
     bool substitute = false;
     if (code == 0) {
-      if (c - 0xE000 < user_units && !pages.has_page(c >> 8)) {
-        const uint32_t offset = c - 0xE000;
-        uint32_t trail = 0x40 + offset % user_trails;
-        if (trail >= 0x7F) ++trail;
-        code = (user_first_lead + offset / user_trails) << 8 | trail;
-      } else if (substitutes.stop_at_unmapped) {
-        substituted = true;
-        why = Stop::unmapped;
-        break;
-      } else {
+      code = user_defined_code(c, user_units, table);
+      if (code == 0) {
+        if (substitutes.stop_at_unmapped) {
+          substituted = true;
+          why = Stop::unmapped;
+          break;
+        }
         substitute = true;
         code = substitutes.pair;
       }
@@ -81,33 +98,28 @@ int32_t cp932_from_unicode(uint8_t* output, int32_t output_size, const unichar* 
     substituted |= substitute;
     ++in;
   }
-  return end_conversion(output, out, in, stop, count, why, substituted);
+  cursor = {out, in, substituted};
+  return why;
 }
 
-int32_t cp932_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                         const uint8_t** stop, int32_t* count, const WidePages& table,
-                         const Substitutes& substitutes) {
-  const WidePages pages = table;
-  unichar* out = output;
-  unichar* const end = output + (output_size - 1);
-  const uint8_t* in = input;
-  bool substituted = false;
+template <class Lookup>
+Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const Lookup& table,
+                    const Substitutes& substitutes) {
+  unichar* out = cursor.out;
+  const uint8_t* in = cursor.in;
+  bool substituted = cursor.substituted;
   Stop why = Stop::input_end;
   for (;;) {
     const uint32_t byte = *in;
+    if (out == end) {
+      if (byte != 0) why = Stop::output_full;
+      break;
+    }
     if (is_plain_ascii(byte)) {
       if (byte == 0) break;
-      if (out == end) {
-        why = Stop::output_full;
-        break;
-      }
       *out++ = static_cast<unichar>(byte);
       ++in;
       continue;
-    }
-    if (out == end) {
-      why = Stop::output_full;
-      break;
     }
     uint32_t unit;
     uint32_t length = 1;
@@ -118,16 +130,15 @@ int32_t cp932_to_unicode(unichar* output, int32_t output_size, const uint8_t* in
         break;
       }
       length = 2;
+      unit = table.look_up(byte << 8 | trail);
       // Only real trail bytes take part in the rule, so that no two codes share a unit.
-      if (in_range(byte, user_first_lead, user_last_lead) && in_range(trail, 0x40, 0xFC) &&
-          trail != 0x7F && !pages.has_page(byte)) {
+      if (unit == 0 && in_range(byte, user_first_lead, user_last_lead) &&
+          in_range(trail, 0x40, 0xFC) && trail != 0x7F && !table.has_page(byte)) {
         unit = 0xE000 + (byte - user_first_lead) * user_trails + (trail - 0x40) -
                (trail >= 0x80 ? 1 : 0);
-      } else {
-        unit = pages.look_up(byte << 8 | trail);
       }
     } else {
-      unit = pages.look_up(byte);
+      unit = table.look_up(byte);
     }
     if (unit == 0) {
       substituted = true;
@@ -140,7 +151,36 @@ int32_t cp932_to_unicode(unichar* output, int32_t output_size, const uint8_t* in
     *out++ = static_cast<unichar>(unit);
     in += length;
   }
-  return end_conversion(output, out, in, stop, count, why, substituted);
+  cursor = {out, in, substituted};
+  return why;
+}
+
+}  // namespace
+
+int32_t cp932_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                           const unichar** stop, int32_t* count, const WidePages& table,
+                           const Substitutes& substitutes) {
+  const uint32_t user_units = substitutes.user_defined_size < user_area_units
+                                  ? substitutes.user_defined_size
+                                  : user_area_units;
+  Cursor<uint8_t, unichar> cursor{output, input, false};
+  const Stop why = run_over_table(table, cursor.out, output + (output_size - 1),
+                                  [&](const auto& lookup, uint8_t* end) {
+                                    return from_unicode_run(cursor, end, lookup, substitutes,
+                                                            user_units);
+                                  });
+  return end_conversion(output, cursor.out, cursor.in, stop, count, why, cursor.substituted);
+}
+
+int32_t cp932_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                         const uint8_t** stop, int32_t* count, const WidePages& table,
+                         const Substitutes& substitutes) {
+  Cursor<unichar, uint8_t> cursor{output, input, false};
+  const Stop why = run_over_table(table, cursor.out, output + (output_size - 1),
+                                  [&](const auto& lookup, unichar* end) {
+                                    return to_unicode_run(cursor, end, lookup, substitutes);
+                                  });
+  return end_conversion(output, cursor.out, cursor.in, stop, count, why, cursor.substituted);
 }
 
 int32_t cp932_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
