@@ -124,6 +124,9 @@ def generate(shared):
     for suffix, file, controls, coverage in TABLES:
         mappings = read_mappings(os.path.join(shared, "charsets", file + ".txt.gz"))
         to_unicode, from_unicode = build_table(file, mappings, controls, coverage)
+        # The converters find the end of the input through these two zeros.
+        if to_unicode[0] != 0 or from_unicode.get(0, 0) != 0:
+            raise GenerationError(f"{file}: byte 0 and U+0000 must map to each other")
         page_index = [0] * 256
         for high in sorted({unit >> 8 for unit in from_unicode}):
             page = bytearray(256)

@@ -1,61 +1,65 @@
 #include "convert/families/ebcdic_single_byte.h"
 
+#include <cstring>
+
 #include "convert/families/family_handle.h"
 
 namespace tvu::convert {
 
-int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                                        const unichar** stop, int32_t* count,
-                                        const SingleByteTable& table,
+// The tables map U+0000 and byte 0 to 0, so one test per character finds both the end of
+// the input and an unmapped character.
+int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size,
+                                        const unichar* input, const unichar** stop,
+                                        int32_t* count, const SingleByteTable& table,
                                         const Substitutes& substitutes) {
   const uint8_t* const page_of_high_byte = table.page_of_high_byte;
   const uint8_t* const pages = table.pages;
-  uint8_t* out = output;
-  uint8_t* const end = output + (output_size - 1);
-  const unichar* in = input;
+  const auto room = static_cast<size_t>(output_size - 1);
   bool substituted = false;
   Stop why = Stop::input_end;
-  for (;;) {
-    const uint32_t c = *in;
-    if (c == 0) break;
-    if (out == end) {
-      why = Stop::output_full;
-      break;
-    }
+  size_t i = 0;
+  for (; i < room; ++i) {
+    const uint32_t c = input[i];
     uint8_t byte = pages[(uint32_t{page_of_high_byte[c >> 8]} << 8) | (c & 0xFF)];
     if (byte == 0) {
+      if (c == 0) break;
+      substituted = true;
       if (substitutes.stop_at_unmapped) {
         why = Stop::unmapped;
-        substituted = true;
         break;
       }
-      substituted = true;
       byte = substitutes.byte;
     }
-    *out++ = byte;
-    ++in;
+    output[i] = byte;
   }
-  return end_conversion(output, out, in, stop, count, why, substituted);
+  if (i == room && input[i] != 0) why = Stop::output_full;
+  return end_conversion(output, output + i, input + i, stop, count, why, substituted);
 }
 
-int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                                      const uint8_t** stop, int32_t* count,
-                                      const SingleByteTable& table,
+// The input's length is found first, so that the bytes can be read four at a time.
+int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size,
+                                      const uint8_t* input, const uint8_t** stop,
+                                      int32_t* count, const SingleByteTable& table,
                                       const Substitutes& substitutes) {
   const uint16_t* const to_unicode = table.to_unicode;
-  unichar* out = output;
-  unichar* const end = output + (output_size - 1);
-  const uint8_t* in = input;
+  const size_t length =
+      strnlen(reinterpret_cast<const char*>(input), static_cast<size_t>(output_size - 1));
   bool substituted = false;
   Stop why = Stop::input_end;
-  for (;;) {
-    const uint8_t byte = *in;
-    if (byte == 0) break;
-    if (out == end) {
-      why = Stop::output_full;
-      break;
-    }
-    unichar unit = to_unicode[byte];
+  size_t i = 0;
+  for (; i + 4 <= length; i += 4) {
+    const unichar u0 = to_unicode[input[i]];
+    const unichar u1 = to_unicode[input[i + 1]];
+    const unichar u2 = to_unicode[input[i + 2]];
+    const unichar u3 = to_unicode[input[i + 3]];
+    if (u0 == 0 || u1 == 0 || u2 == 0 || u3 == 0) break;
+    output[i] = u0;
+    output[i + 1] = u1;
+    output[i + 2] = u2;
+    output[i + 3] = u3;
+  }
+  for (; i < length; ++i) {
+    unichar unit = to_unicode[input[i]];
     if (unit == 0) {
       substituted = true;
       if (substitutes.stop_at_unmapped) {
@@ -64,10 +68,10 @@ int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, cons
       }
       unit = replacement_unit;
     }
-    *out++ = unit;
-    ++in;
+    output[i] = unit;
   }
-  return end_conversion(output, out, in, stop, count, why, substituted);
+  if (i == length && input[i] != 0) why = Stop::output_full;
+  return end_conversion(output, output + i, input + i, stop, count, why, substituted);
 }
 
 int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size,
