@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "convert_tables/loaded_table.h"
+#include "frame/tablefiles/table_file_path.h"
 #include "uct_writer.h"
 
 namespace {
@@ -80,6 +82,24 @@ TEST(TableRoundTrip, WriterIsDeterministicAndMatchesTheTree) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(a, read_bytes(table_in_tree(first.name)));
   }
+}
+
+TEST(TableRoundTrip, TheInstallationTreeIsFoundThroughTheEnvironment) {
+  // ctest points TALVEK at the build's tree; the search path then reaches the loader.
+  if (std::getenv("TALVEKTEST") != nullptr || std::getenv("TALVEK") == nullptr)
+    GTEST_SKIP() << "TALVEK does not name the build tree";
+  const std::u16string name = u"cp1252";
+  uint16_t path[tvu::frame::path_units];
+  ASSERT_EQ(tvu::frame::table_file_search(path, tvu::frame::path_units, 0, 1,
+                                          reinterpret_cast<const uint16_t*>(name.c_str()), nullptr,
+                                          nullptr),
+            UNIRC_OK);
+  std::string narrow_path;
+  for (const uint16_t* p = path; *p != 0; ++p) narrow_path += static_cast<char>(*p);
+  EXPECT_NE(narrow_path.find("\\charsets\\unicode\\cp1252.uct"), std::string::npos);
+  LoadedTable loaded(narrow_path);
+  ASSERT_EQ(loaded.result(), UNIRC_OK);
+  EXPECT_EQ(loaded.look_up(TableDirection::to_unicode, 0x80), 0x20ACu);
 }
 
 TEST(MappingSourceParser, RefusesWhatCannotBeATable) {
