@@ -38,6 +38,19 @@ TEST(ConversionHandles, UnknownIdsAreRefused) {
   EXPECT_EQ(get_by_name(u"no_such_table", missing), UNIRC_CANNOT_READ_FILE);
 }
 
+TEST(ConversionHandles, TablesFromADirectoryTheCallerNames) {
+  const std::string directory = std::string(TVU_ROOT_DIR) + "/charsets/unicode";
+  const std::u16string wide(directory.begin(), directory.end());
+  i18nuni_Request request{1, 0, 2};
+  Handle h;
+  ASSERT_EQ(uniconv_HandleGetU(1250, &request, units(wide.c_str()), nullptr, h.out()), UNIRC_OK);
+  EXPECT_EQ(to_bytes(h, u"\u0104", 4).bytes, "\xA5");
+  Handle none;
+  EXPECT_EQ(uniconv_HandleGetU(1250, &request, nullptr, nullptr, none.out()), UNIRC_BAD_LOCATION);
+  // Built-in converters do not look at the request.
+  EXPECT_EQ(uniconv_HandleGetU(1, &request, nullptr, nullptr, none.out()), UNIRC_OK);
+}
+
 TEST(ConversionHandles, NullHandlesAreRefusedEverywhere) {
   char bytes[4];
   unichar text[4];
@@ -198,6 +211,60 @@ TEST(ConversionRows, SubstitutionThenFullOutput) {
   EXPECT_EQ(w.text, u"\uFFFDa");
   // Substituted with the output exactly full: complete, not short.
   EXPECT_EQ(to_bytes(ascii, u"a\u00E9", 3).result, UNIRC_CVT_SUBSTITUTED);
+}
+
+// Long texts take the block loops; every block boundary, substitution and stop must give
+// what the single-character conversions give.
+TEST(ConversionRows, LongTextsAgreeWithCharacterByCharacter) {
+  std::u16string text;
+  for (int i = 0; i < 1000; ++i) text += static_cast<char16_t>(u"ab\u00E9\u20ACxyz\u0178"[i % 8]);
+  text[333] = u'\u4E00';  // unmapped everywhere
+  for (int32_t id : {0, 1, 1252}) {
+    Handle h;
+    ASSERT_EQ(uniconv_HandleGet(id, h.out()), UNIRC_OK);
+    std::string expected;
+    for (char16_t c : text) {
+      char byte = 0;
+      uniconv_unicodeToC(h, &byte, c);
+      expected += byte;
+    }
+    Narrowed n = to_bytes(h, text, 1001);
+    EXPECT_EQ(n.result, UNIRC_CVT_SUBSTITUTED) << id;
+    EXPECT_EQ(n.bytes, expected) << id;
+    n = to_bytes(h, text, 700);
+    EXPECT_EQ(n.result, UNIRC_CVT_SUBSTITUTED_AND_SHORT) << id;
+    EXPECT_EQ(n.bytes, expected.substr(0, 699)) << id;
+    EXPECT_EQ(n.stop, 699u);
+
+    std::u16string back_expected;
+    for (char byte : expected) {
+      unichar unit = 0;
+      uniconv_unicodeFromC(h, &unit, static_cast<uint8_t>(byte));
+      back_expected += static_cast<char16_t>(unit);
+    }
+    std::string bytes = expected;
+    bytes[500] = '\x81';  // unmapped in 1252
+    back_expected[500] = id == 1252 ? u'\uFFFD' : u'\u0081';
+    Widened w = to_units(h, bytes, 1001);
+    EXPECT_EQ(w.result, id == 1252 ? UNIRC_CVT_SUBSTITUTED : UNIRC_OK) << id;
+    EXPECT_EQ(w.text, back_expected) << id;
+    w = to_units(h, bytes, 321);
+    EXPECT_EQ(w.result, UNIRC_CVT_OUTPUT_TOO_SMALL) << id;
+    EXPECT_EQ(w.text, back_expected.substr(0, 320)) << id;
+
+    ASSERT_EQ(uniconv_SetProperties(h, UNICONV_OPTION_STOP_AT_UNMAPPED), UNIRC_OK);
+    n = to_bytes(h, text, 1001);
+    const size_t first_unmapped = id == 0 ? 2 : id == 1 ? 3 : 333;
+    EXPECT_EQ(n.result, UNIRC_CVT_SUBSTITUTED) << id;
+    EXPECT_EQ(n.stop, first_unmapped) << id;
+    EXPECT_EQ(n.bytes, expected.substr(0, first_unmapped)) << id;
+    if (id == 1252) {
+      w = to_units(h, bytes, 1001);
+      EXPECT_EQ(w.result, UNIRC_CVT_SUBSTITUTED);
+      EXPECT_EQ(w.stop, 500u);
+      EXPECT_EQ(w.text, back_expected.substr(0, 500));
+    }
+  }
 }
 
 TEST(ConversionRows, Utf8) {
