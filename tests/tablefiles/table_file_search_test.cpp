@@ -156,7 +156,8 @@ TEST(TableFileSearch, FormsPathsByFileKindAndLocation) {
 
 TEST(TableFileSearch, NameIsCheckedBeforeTheBufferAndDirectoryBeforeTheName) {
   std::array<uint16_t, 4> out{};
-  const auto* name = units(u16("m"));
+  const std::u16string name_text = u"m";
+  const auto* name = units(name_text);
   EXPECT_EQ(table_file_search(nullptr, 0, 2, 0, nullptr, nullptr, nullptr), UNIRC_BAD_LOCATION);
   EXPECT_EQ(table_file_search(nullptr, 0, 0, 1, nullptr, nullptr, nullptr), UNIRC_BAD_FILE_NAME);
   EXPECT_EQ(table_file_search(nullptr, 256, 0, 1, name, nullptr, nullptr), UNIRC_BAD_BUFFER);
@@ -171,7 +172,8 @@ TEST(TableFileSearch, APathThatDoesNotFitIsRefusedWithoutOverrun) {
   EnvironmentGuard::set("TALVEKTEST", std::nullopt);
   EnvironmentGuard::set("TALVEK", std::nullopt);
   const std::u16string exact = u"charsets\\unicode\\n.uct";
-  const auto* name = units(u16("n"));
+  const std::u16string name_text = u"n";
+  const auto* name = units(name_text);
   for (int32_t count : {static_cast<int32_t>(exact.size()) + 1, static_cast<int32_t>(exact.size()),
                         1}) {
     std::vector<uint16_t> out(static_cast<size_t>(count) + 4, 0xAAAA);
