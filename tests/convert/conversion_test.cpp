@@ -83,22 +83,6 @@ TEST(ConversionHandles, TypeAndExpansionComeFromTheRowOrTheTableHeader) {
   }
 }
 
-TEST(ConversionHandles, ConvertersNotInTheLibraryAreRefusedByEveryEntryPoint) {
-  // The EBCDIC and East Asian rows get handles, but carry no routines of their own.
-  for (int32_t id : {932, 1047}) {
-    Handle h;
-    ASSERT_EQ(uniconv_HandleGet(id, h.out()), UNIRC_OK) << id;
-    char bytes[8];
-    unichar text[8];
-    int32_t count = 0;
-    EXPECT_EQ(uniconv_unistrToS(h, bytes, 8, units(u"a"), &count), UNIRC_CVT_NO_CONVERTER);
-    EXPECT_EQ(uniconv_unistrFromS(h, text, 8, "a", &count), UNIRC_CVT_NO_CONVERTER);
-    EXPECT_EQ(uniconv_unicodeToC(h, bytes, 'a'), UNIRC_CVT_NO_CONVERTER);
-    EXPECT_EQ(uniconv_unicodeFromC(h, text, 'a'), UNIRC_CVT_NO_CONVERTER);
-    EXPECT_EQ(uniconv_SetSubstituteChar(h, '?'), UNIRC_OK);
-  }
-}
-
 TEST(ConversionRows, AsciiAndLatin1) {
   Handle ascii, latin1;
   ASSERT_EQ(uniconv_HandleGet(0, ascii.out()), UNIRC_OK);

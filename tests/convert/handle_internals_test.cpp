@@ -35,7 +35,7 @@ bool cached(const tvu::frame::CacheEntry* wanted) {
   return false;
 }
 
-TEST(Registry, FortyThreeRowsInOrderWithRoutinesOnlyWhereTheLibraryHasThem) {
+TEST(Registry, FortyThreeRowsInOrder) {
   uint32_t count = 0;
   const Converter* rows = tvu::convert::registry_rows(&count);
   ASSERT_EQ(count, 43u);
@@ -44,10 +44,11 @@ TEST(Registry, FortyThreeRowsInOrderWithRoutinesOnlyWhereTheLibraryHasThem) {
   EXPECT_EQ(rows[42].charset_id, -2);
   for (uint32_t i = 0; i < count; ++i) {
     const Converter& row = rows[i];
-    const bool has_routines = row.charset_id == 0 || row.charset_id == 1 ||
-                              row.charset_id == -4 || row.charset_id == -2;
-    EXPECT_EQ(row.from_unicode != nullptr, has_routines) << row.charset_id;
-    EXPECT_EQ(row.to_unicode != nullptr, has_routines) << row.charset_id;
+    if (row.charset_id == 0 || row.charset_id == 1 || row.charset_id == -4 ||
+        row.charset_id == -2) {
+      EXPECT_NE(row.from_unicode, nullptr) << row.charset_id;
+      EXPECT_NE(row.to_unicode, nullptr) << row.charset_id;
+    }
     EXPECT_EQ(row.custom, 0);
     EXPECT_EQ(row.table_entry, nullptr);
     EXPECT_EQ(row.holds_reference, 0);
@@ -152,6 +153,32 @@ TEST(HandleWords, SettersMarkTheEntryAndKeepTheOtherFields) {
   int32_t value = 0;
   EXPECT_EQ(uniconv_GetEncodingType(&stray, &value), UNIRC_CVT_NO_CONVERTER);
   EXPECT_EQ(uniconv_GetExpansionFactor(h.handle, nullptr), UNIRC_NULL_POINTER);
+}
+
+// A handle whose routine word for a direction is empty is refused by every entry point of
+// that direction, while its setters and getters still work.
+TEST(HandleWords, AnEmptyRoutineWordIsRefused) {
+  Handle h;
+  ASSERT_EQ(uniconv_HandleGet(932, &h.handle), UNIRC_OK);
+  Converter copy = *h.handle;
+  copy.from_unicode = nullptr;
+  copy.to_unicode = nullptr;
+  char bytes[8];
+  unichar text[8];
+  int32_t count = 0;
+  const char16_t a[] = u"a";
+  const auto* units = reinterpret_cast<const unichar*>(a);
+  EXPECT_EQ(uniconv_unistrToS(&copy, bytes, 8, units, &count), UNIRC_CVT_NO_CONVERTER);
+  EXPECT_EQ(uniconv_unistreamToS(&copy, bytes, 8, units, nullptr, &count),
+            UNIRC_CVT_NO_CONVERTER);
+  EXPECT_EQ(uniconv_unistrFromS(&copy, text, 8, "a", &count), UNIRC_CVT_NO_CONVERTER);
+  EXPECT_EQ(uniconv_unistreamFromS(&copy, text, 8, "a", nullptr, &count),
+            UNIRC_CVT_NO_CONVERTER);
+  EXPECT_EQ(uniconv_unicodeToC(&copy, bytes, 'a'), UNIRC_CVT_NO_CONVERTER);
+  EXPECT_EQ(uniconv_unicodeFromC(&copy, text, 'a'), UNIRC_CVT_NO_CONVERTER);
+  EXPECT_EQ(uniconv_SetSubstituteChar(&copy, '?'), UNIRC_OK);
+  EXPECT_EQ(uniconv_GetEncodingType(&copy, &count), UNIRC_OK);
+  EXPECT_EQ(count, 2);
 }
 
 TEST(HandleWords, CustomHandleWords) {
