@@ -12,6 +12,10 @@
 #include "convert/routine_outcome.h"
 #include "text/utf16.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace tvu::convert {
 
 constexpr size_t block_elements = 32;
@@ -61,6 +65,50 @@ int32_t narrow_blocks(uint8_t* output, int32_t output_size, const unichar* input
                 ending_at(input + length));
 }
 
+// Eight bytes of the map for the eight units of `low` and `high` (four each, first unit
+// lowest), as one word whose lowest byte is the first byte. `units_seen` collects the units'
+// high bytes.
+inline uint64_t eight_bytes(const ByteMap& map, uint64_t low, uint64_t high, uint64_t& units_seen) {
+  units_seen |= low | high;
+  uint64_t bytes = 0;
+  for (uint32_t k = 0; k < 4; ++k) {
+    bytes |= static_cast<uint64_t>(map.of[low >> (16 * k) & 0xFFu]) << (8 * k);
+    bytes |= static_cast<uint64_t>(map.of[high >> (16 * k) & 0xFFu]) << (8 * k + 32);
+  }
+  return bytes;
+}
+
+// Non-zero when one of the eight bytes of `bytes` is 0.
+constexpr uint64_t zero_byte(uint64_t bytes) {
+  return (bytes - 0x0101010101010101u) & ~bytes & 0x8080808080808080u;
+}
+
+// block_elements units to bytes through the map of the units below 0x100. False when a unit
+// lies above 0xFF or has no byte.
+inline bool narrow_block(const ByteMap& map, const unichar* in, uint8_t* out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t units_seen = 0;
+    uint64_t missing = 0;
+    for (size_t j = 0; j < block_elements; j += 8) {
+      uint64_t low, high;
+      std::memcpy(&low, in + j, sizeof low);
+      std::memcpy(&high, in + j + 4, sizeof high);
+      const uint64_t bytes = eight_bytes(map, low, high, units_seen);
+      missing |= zero_byte(bytes);
+      std::memcpy(out + j, &bytes, sizeof bytes);
+    }
+    return (missing | (units_seen & 0xFF00FF00FF00FF00u)) == 0;
+  } else {
+    uint32_t bad = 0;
+    for (size_t j = 0; j < block_elements; ++j) {
+      const uint32_t c = in[j];
+      out[j] = map.of[c & 0xFFu];
+      bad |= (c >> 8) | static_cast<uint32_t>(out[j] == 0);
+    }
+    return bad == 0;
+  }
+}
+
 // From UTF-16 through a map of the units below 0x100, for tables; other units go through
 // `lookup`.
 template <class Lookup>
@@ -72,32 +120,44 @@ int32_t narrow_runs(uint8_t* output, int32_t output_size, const unichar* input,
                        text::length_bounded(input, map_worth) == map_worth;
   if (use_map)
     for (uint32_t u = 0; u < 256; ++u) map.of[u] = static_cast<uint8_t>(lookup(static_cast<unichar>(u)));
-  const auto fast_block = [&map](const unichar* __restrict in, uint8_t* __restrict out) {
-    uint32_t bad = 0;
-    for (size_t j = 0; j < block_elements; ++j) {
-      const uint32_t c = in[j];
-      const uint8_t byte = map.of[c & 0xFFu];
-      bad |= (c >> 8) | static_cast<uint32_t>(byte == 0);
-      out[j] = byte;
-    }
-    return bad == 0;
+  const auto fast_block = [&map](const unichar* in, uint8_t* out) {
+    return narrow_block(map, in, out);
   };
   return narrow_blocks(output, output_size, input, stop, count, converter, lookup, fast_block,
                        use_map);
 }
 
-// From UTF-16 for a set that holds exactly the units up to `highest`.
+// block_elements units to their low bytes; false when a unit has a bit of `over` set.
+inline bool narrow_low_bytes(const unichar* in, uint8_t* out, uint16_t over) {
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128i mask = _mm_set1_epi16(static_cast<short>(over));
+  __m128i seen = _mm_setzero_si128();
+  for (size_t j = 0; j < block_elements; j += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j + 8));
+    seen = _mm_or_si128(seen, _mm_and_si128(_mm_or_si128(a, b), mask));
+    // Units above 0xFF saturate; such a block is redone one unit at a time.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(a, b));
+  }
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(seen, _mm_setzero_si128())) == 0xFFFF;
+#else
+  uint32_t seen = 0;
+  for (size_t j = 0; j < block_elements; ++j) {
+    seen |= in[j] & over;
+    out[j] = static_cast<uint8_t>(in[j]);
+  }
+  return seen == 0;
+#endif
+}
+
+// From UTF-16 for a set that holds exactly the units up to `highest` (0x7F or 0xFF).
 template <unichar highest>
 int32_t narrow_range(uint8_t* output, int32_t output_size, const unichar* input,
                      const unichar** stop, int32_t* count, const Converter& converter) {
+  static_assert(highest == 0x7F || highest == 0xFF);
   const auto lookup = [](unichar c) { return c <= highest ? static_cast<uint32_t>(c) : 0u; };
-  const auto fast_block = [](const unichar* __restrict in, uint8_t* __restrict out) {
-    uint32_t over = 0;
-    for (size_t j = 0; j < block_elements; ++j) {
-      over |= static_cast<uint32_t>(in[j] > highest);
-      out[j] = static_cast<uint8_t>(in[j]);
-    }
-    return over == 0;
+  const auto fast_block = [](const unichar* in, uint8_t* out) {
+    return narrow_low_bytes(in, out, static_cast<uint16_t>(~highest));
   };
   return narrow_blocks(output, output_size, input, stop, count, converter, lookup, fast_block,
                        true);
