@@ -141,6 +141,23 @@ TEST(ConversionRows, CodePage1252Table) {
   EXPECT_EQ(w.text, u"\u20AC\uFFFD\u0178\u00FF");
 }
 
+// A double-byte table named by the caller is read by the single-byte converter: its
+// one-byte codes convert, its two-byte codes are no mapping there.
+TEST(ConversionRows, DoubleByteTableThroughTheSingleByteConverter) {
+  Handle h;
+  ASSERT_EQ(get_by_name(u"cp936", h), UNIRC_OK);
+  int32_t type = 0;
+  EXPECT_EQ(uniconv_GetEncodingType(h, &type), UNIRC_OK);
+  EXPECT_EQ(type, 2);
+  const Narrowed n = to_bytes(h, u"a\u4E2Db", 8);
+  EXPECT_EQ(n.result, UNIRC_CVT_SUBSTITUTED);
+  EXPECT_EQ(n.bytes.substr(0, 1), "a");
+  EXPECT_EQ(n.bytes.substr(2), "b");
+  const Widened w = to_units(h, "a\xD6\xD0", 8);
+  EXPECT_EQ(w.result, UNIRC_CVT_SUBSTITUTED);
+  EXPECT_EQ(w.text, u"a\uFFFD\uFFFD");
+}
+
 // Each converter with the three-character input "abc" and outputs of 1, 2, 3 (one short)
 // and 4 (exact) elements, in both directions.
 TEST(ConversionRows, OutputFullAtEveryBoundary) {
