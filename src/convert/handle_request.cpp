@@ -47,7 +47,7 @@ void attach(Converter& handle, frame::CacheEntry& entry, const Choice& choice) {
   if (choice.take_header_values) copy_header_values(handle, entry);
 }
 
-// Steps 6 to 8 of a request that needs a table: under the conversion-cache lock, share the
+// The part of a request that needs a table: under the conversion-cache lock, share the
 // cached table of `path` or load it into a new cache entry.
 int32_t share_or_load(Converter& handle, const uint16_t* path, const i18nuni_Request& request,
                       const Choice& choice) {

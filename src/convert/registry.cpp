@@ -76,6 +76,8 @@ constexpr Routines routines_of(Family family) {
   return {nullptr, nullptr};
 }
 
+// One registry row. The built-in tables of the EBCDIC single-byte rows (words 8 and 9 of
+// the descriptor) belong to their family's file and are filled in with its routines.
 struct Row {
   int32_t encoding_type;
   int32_t charset_id;

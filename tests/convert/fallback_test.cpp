@@ -49,11 +49,9 @@ TEST(Fallback, EachFormOfTheTable) {
       {u'\uFF00', {"?", "?", "?", "?"}},
       {u'\u4E00', {"?", "?", "?", "?"}},
       {u'\u0085', {"?", "\x85", "?", "?"}},
-      {u'\u0000', {std::string(1, '\0').c_str(), "", "", ""}},
   };
   const uint32_t flag_sets[4] = {0, 1, 2, 6};
   for (const FormCase& c : cases) {
-    if (c.unit == 0) continue;
     for (int f = 0; f < 4; ++f)
       EXPECT_EQ(fallback(std::u16string(1, c.unit), flag_sets[f]), c.forms[f])
           << std::hex << static_cast<int>(c.unit) << " flags " << flag_sets[f];

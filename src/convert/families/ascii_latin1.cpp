@@ -3,45 +3,18 @@
 #include <cstring>
 
 #include "convert/routine_outcome.h"
+#include "convert/single_byte_runs.h"
 
 namespace tvu::convert {
-namespace {
-
-// From UTF-16 for a character set that holds exactly the units up to `highest`.
-template <unichar highest>
-int32_t narrow(uint8_t* output, int32_t output_size, const unichar* input, const unichar** stop,
-               int32_t* count, const Converter& converter) {
-  uint8_t* out = output;
-  uint8_t* const end = output + (output_size - 1);
-  const unichar* in = input;
-  bool substituted = false;
-  while (out < end) {
-    const unichar c = *in;
-    if (c == 0) break;
-    if (c <= highest) {
-      *out++ = static_cast<uint8_t>(c);
-      ++in;
-      continue;
-    }
-    substituted = true;
-    if (converter.stops_at_unmapped())
-      return finish(output, out, in, stop, count, true, Ending::stopped_unmapped);
-    *out++ = converter.substitution_byte();
-    ++in;
-  }
-  return finish(output, out, in, stop, count, substituted, ending_at(in));
-}
-
-}  // namespace
 
 int32_t ascii_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
                            const unichar** stop, int32_t* count, const Converter& converter) {
-  return narrow<0x7F>(output, output_size, input, stop, count, converter);
+  return narrow_range<0x7F>(output, output_size, input, stop, count, converter);
 }
 
 int32_t latin1_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
                             const unichar** stop, int32_t* count, const Converter& converter) {
-  return narrow<0xFF>(output, output_size, input, stop, count, converter);
+  return narrow_range<0xFF>(output, output_size, input, stop, count, converter);
 }
 
 // Every byte, 0x80..0xFF included, becomes the unit of the same value.

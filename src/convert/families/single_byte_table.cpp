@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "convert/routine_outcome.h"
+#include "convert/single_byte_runs.h"
 #include "convert/table_of_handle.h"
 
 namespace tvu::convert {
@@ -16,7 +17,7 @@ struct Page {
   uint32_t first;
   uint32_t span;
 
-  Element target(uint32_t low) const {
+  uint32_t target(uint32_t low) const {
     const uint32_t k = low - first;  // wraps for low < first
     if (k >= span) return 0;
     Element value;
@@ -36,74 +37,54 @@ Page<Element> page_at(const TablePages& pages, uint32_t high) {
   return {pages.data + offset + sizeof bounds, first, last >= first ? last - first + 1 : 0};
 }
 
-// From UTF-16. Text mostly stays on one page, so the page of the previous unit is kept and
-// the common case costs one comparison and one lookup.
+// From UTF-16, one unit at a time. Text mostly stays on one page, so the page of the
+// previous unit is kept.
+template <class Element>
+class PageWalker {
+ public:
+  explicit PageWalker(const TablePages& pages) : pages_(pages) {}
+  // The byte of `c`, or 0 when the table has none (a single-byte set writes one byte, so a
+  // wider target is no mapping here either).
+  uint32_t byte_of(unichar c) {
+    const uint32_t high = c >> 8;
+    if (high != page_high_) {
+      page_ = page_at<Element>(pages_, high);
+      page_high_ = high;
+    }
+    const uint32_t target = page_.target(c & 0xFFu);
+    return target <= 0xFF ? target : 0;
+  }
+
+ private:
+  const TablePages& pages_;
+  uint32_t page_high_ = 0x100;  // no page yet
+  Page<Element> page_{nullptr, 0, 0};
+};
+
 template <class Element>
 int32_t narrow_through(const TablePages& pages, uint8_t* output, int32_t output_size,
                        const unichar* input, const unichar** stop, int32_t* count,
                        const Converter& converter) {
-  uint8_t* out = output;
-  uint8_t* const end = output + (output_size - 1);
-  const unichar* in = input;
-  bool substituted = false;
-  uint32_t page_high = 0x100;  // no page yet
-  Page<Element> page{nullptr, 0, 0};
-  while (out < end) {
-    const unichar c = *in;
-    if (c == 0) break;
-    const uint32_t high = c >> 8;
-    if (high != page_high) {
-      page = page_at<Element>(pages, high);
-      page_high = high;
-    }
-    const uint32_t target = page.target(c & 0xFFu);
-    // A single-byte set writes one byte; a wider target is no mapping here.
-    if (target != 0 && target <= 0xFF) {
-      *out++ = static_cast<uint8_t>(target);
-      ++in;
-      continue;
-    }
-    substituted = true;
-    if (converter.stops_at_unmapped())
-      return finish(output, out, in, stop, count, true, Ending::stopped_unmapped);
-    *out++ = converter.substitution_byte();
-    ++in;
-  }
-  return finish(output, out, in, stop, count, substituted, ending_at(in));
+  PageWalker<Element> walker(pages);
+  ByteMap first_page;
+  return narrow_runs(output, output_size, input, stop, count, converter, first_page,
+                     [&walker](unichar c) { return walker.byte_of(c); });
 }
 
-// To UTF-16: every byte goes through the page of high byte 0.
 template <class Element>
 int32_t widen_through(const TablePages& pages, unichar* output, int32_t output_size,
                       const uint8_t* input, const uint8_t** stop, int32_t* count,
                       const Converter& converter) {
   const Page<Element> page = page_at<Element>(pages, 0);
-  const auto room = static_cast<size_t>(output_size - 1);
-  const void* nul = std::memchr(input, 0, room);
-  const size_t length = nul != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - input)
-                                       : room;
-  bool substituted = false;
-  for (size_t i = 0; i < length; ++i) {
-    const uint32_t target = page.target(input[i]);
-    if (target != 0 && target <= 0xFFFF) {
-      output[i] = static_cast<unichar>(target);
-      continue;
-    }
-    substituted = true;
-    if (converter.stops_at_unmapped())
-      return finish(output, output + i, input + i, stop, count, true, Ending::stopped_unmapped);
-    output[i] = 0xFFFD;
-  }
-  return finish(output, output + length, input + length, stop, count, substituted,
-                ending_at(input + length));
+  const auto unit_of = [&page](uint32_t byte) {
+    const uint32_t target = page.target(byte);
+    return static_cast<unichar>(target <= 0xFFFF ? target : 0);
+  };
+  return widen_runs(output, output_size, input, stop, count, converter, unit_of);
 }
 
-int32_t no_table(unichar* output, const uint8_t* input, const uint8_t** stop, int32_t* count) {
-  finish(output, output, input, stop, count, false, Ending::input_done);
-  return UNIRC_CVT_NO_TABLE;
-}
-
-int32_t no_table(uint8_t* output, const unichar* input, const unichar** stop, int32_t* count) {
+template <class Out, class In>
+int32_t no_table(Out* output, const In* input, const In** stop, int32_t* count) {
   finish(output, output, input, stop, count, false, Ending::input_done);
   return UNIRC_CVT_NO_TABLE;
 }
