@@ -1,5 +1,6 @@
 #include "convert/families/euc_jp.h"
 
+#include "convert/families/direct_targets.h"
 #include "convert/families/family_handle.h"
 #include "convert/families/lead_bytes.h"
 
@@ -110,15 +111,14 @@ int32_t euc_jp_from_unicode(uint8_t* output, int32_t output_size, const unichar*
   return end_conversion(output, out, in, stop, count, why, substituted);
 }
 
-int32_t euc_jp_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                          const uint8_t** stop, int32_t* count, const WidePages& table,
-                          SingleShift2 single_shift_2_use, const Substitutes& substitutes) {
-  const WidePages pages = table;
-  const bool katakana = single_shift_2_use == SingleShift2::supported;
-  unichar* out = output;
-  unichar* const end = output + (output_size - 1);
-  const uint8_t* in = input;
-  bool substituted = false;
+namespace {
+
+template <class Lookup>
+Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const Lookup& pages,
+                    bool katakana, const Substitutes& substitutes) {
+  unichar* out = cursor.out;
+  const uint8_t* in = cursor.in;
+  bool substituted = cursor.substituted;
   Stop why = Stop::input_end;
   for (;;) {
     const uint32_t byte = *in;
@@ -178,7 +178,23 @@ int32_t euc_jp_to_unicode(unichar* output, int32_t output_size, const uint8_t* i
     *out++ = static_cast<unichar>(unit);
     in += length;
   }
-  return end_conversion(output, out, in, stop, count, why, substituted);
+  cursor = {out, in, substituted};
+  return why;
+}
+
+}  // namespace
+
+int32_t euc_jp_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                          const uint8_t** stop, int32_t* count, const WidePages& table,
+                          SingleShift2 single_shift_2_use, const Substitutes& substitutes) {
+  const bool katakana = single_shift_2_use == SingleShift2::supported;
+  Cursor<unichar, uint8_t> cursor{output, input, false};
+  const Stop why = run_over_table(table, cursor.out, output + (output_size - 1),
+                                  [&](const auto& lookup, unichar* end) {
+                                    return to_unicode_run(cursor, end, lookup, katakana,
+                                                          substitutes);
+                                  });
+  return end_conversion(output, cursor.out, cursor.in, stop, count, why, cursor.substituted);
 }
 
 int32_t euc_jp_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
