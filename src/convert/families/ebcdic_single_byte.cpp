@@ -52,7 +52,9 @@ int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size,
     const unichar u1 = to_unicode[input[i + 1]];
     const unichar u2 = to_unicode[input[i + 2]];
     const unichar u3 = to_unicode[input[i + 3]];
-    if (u0 == 0 || u1 == 0 || u2 == 0 || u3 == 0) break;
+    // A zero unit turns its difference with 1 negative: one test for the four.
+    if (((uint32_t{u0} - 1) | (uint32_t{u1} - 1) | (uint32_t{u2} - 1) | (uint32_t{u3} - 1)) >> 31)
+      break;
     output[i] = u0;
     output[i + 1] = u1;
     output[i + 2] = u2;
