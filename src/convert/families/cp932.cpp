@@ -164,11 +164,10 @@ int32_t cp932_from_unicode(uint8_t* output, int32_t output_size, const unichar* 
                                   ? substitutes.user_defined_size
                                   : user_area_units;
   Cursor<uint8_t, unichar> cursor{output, input, false};
-  const Stop why = run_over_table(table, cursor.out, output + (output_size - 1),
-                                  [&](const auto& lookup, uint8_t* end) {
-                                    return from_unicode_run(cursor, end, lookup, substitutes,
-                                                            user_units);
-                                  });
+  const Stop why = run_over_table(
+      table, cursor.out, output + (output_size - 1), [&](const auto& lookup, uint8_t* end) {
+        return from_unicode_run(cursor, end, lookup, substitutes, user_units);
+      });
   return end_conversion(output, cursor.out, cursor.in, stop, count, why, cursor.substituted);
 }
 

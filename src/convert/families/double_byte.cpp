@@ -55,9 +55,8 @@ Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const 
 }
 
 template <LeadBytes leads>
-int32_t to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                   const uint8_t** stop, int32_t* count, const WidePages& table,
-                   const Substitutes& substitutes) {
+int32_t to_unicode(unichar* output, int32_t output_size, const uint8_t* input, const uint8_t** stop,
+                   int32_t* count, const WidePages& table, const Substitutes& substitutes) {
   Cursor<unichar, uint8_t> cursor{output, input, false};
   const Stop why = run_over_table(table, cursor.out, output + (output_size - 1),
                                   [&](const auto& lookup, unichar* end) {
@@ -150,8 +149,8 @@ int32_t double_byte_to_unicode(unichar* output, int32_t output_size, const uint8
   return leads == LeadBytes::shift_jis
              ? to_unicode<LeadBytes::shift_jis>(output, output_size, input, stop, count, table,
                                                 substitutes)
-             : to_unicode<LeadBytes::full_range>(output, output_size, input, stop, count,
-                                                 table, substitutes);
+             : to_unicode<LeadBytes::full_range>(output, output_size, input, stop, count, table,
+                                                 substitutes);
 }
 
 int32_t double_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,

@@ -11,8 +11,7 @@ constexpr uint8_t shift_in = 0x0F;
 
 // The handle's two parts for one direction; false when either is missing.
 template <TableDirection direction>
-bool mixed_tables_of(const Converter& converter, UserDefinedArea user_area,
-                     MixedTables& tables) {
+bool mixed_tables_of(const Converter& converter, UserDefinedArea user_area, MixedTables& tables) {
   tables.single_byte = static_cast<const SingleByteTable*>(converter.builtin_table_1);
   tables.user_area = user_area;
   return tables.single_byte != nullptr &&
@@ -199,9 +198,9 @@ int32_t ebcdic_mixed_japanese_from_unicode(uint8_t* output, int32_t output_size,
                                                       converter);
 }
 
-int32_t ebcdic_mixed_japanese_to_unicode(unichar* output, int32_t output_size,
-                                         const uint8_t* input, const uint8_t** stop,
-                                         int32_t* count, const Converter& converter) {
+int32_t ebcdic_mixed_japanese_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                                         const uint8_t** stop, int32_t* count,
+                                         const Converter& converter) {
   return mixed_to_unicode<UserDefinedArea::by_rule>(output, output_size, input, stop, count,
                                                     converter);
 }

@@ -30,9 +30,9 @@ int32_t ebcdic_mixed_to_unicode(unichar* output, int32_t output_size, const uint
 int32_t ebcdic_mixed_japanese_from_unicode(uint8_t* output, int32_t output_size,
                                            const unichar* input, const unichar** stop,
                                            int32_t* count, const Converter& converter);
-int32_t ebcdic_mixed_japanese_to_unicode(unichar* output, int32_t output_size,
-                                         const uint8_t* input, const uint8_t** stop,
-                                         int32_t* count, const Converter& converter);
+int32_t ebcdic_mixed_japanese_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                                         const uint8_t** stop, int32_t* count,
+                                         const Converter& converter);
 int32_t ebcdic_mixed_second_kind_from_unicode(uint8_t* output, int32_t output_size,
                                               const unichar* input, const unichar** stop,
                                               int32_t* count, const Converter& converter);

@@ -8,9 +8,9 @@ namespace tvu::convert {
 
 // The tables map U+0000 and byte 0 to 0, so one test per character finds both the end of
 // the input and an unmapped character.
-int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size,
-                                        const unichar* input, const unichar** stop,
-                                        int32_t* count, const SingleByteTable& table,
+int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                                        const unichar** stop, int32_t* count,
+                                        const SingleByteTable& table,
                                         const Substitutes& substitutes) {
   const uint8_t* const page_of_high_byte = table.page_of_high_byte;
   const uint8_t* const pages = table.pages;
@@ -37,9 +37,9 @@ int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size,
 }
 
 // The input's length is found first, so that the bytes can be read four at a time.
-int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size,
-                                      const uint8_t* input, const uint8_t** stop,
-                                      int32_t* count, const SingleByteTable& table,
+int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                                      const uint8_t** stop, int32_t* count,
+                                      const SingleByteTable& table,
                                       const Substitutes& substitutes) {
   const uint16_t* const to_unicode = table.to_unicode;
   const size_t length =
@@ -76,18 +76,18 @@ int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size,
   return end_conversion(output, output + i, input + i, stop, count, why, substituted);
 }
 
-int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size,
-                                        const unichar* input, const unichar** stop,
-                                        int32_t* count, const Converter& converter) {
+int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                                        const unichar** stop, int32_t* count,
+                                        const Converter& converter) {
   const auto* table = static_cast<const SingleByteTable*>(converter.builtin_table_1);
   if (table == nullptr) return without_table(output, input, stop, count);
   return ebcdic_single_byte_from_unicode(output, output_size, input, stop, count, *table,
                                          substitutes_of(converter));
 }
 
-int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size,
-                                      const uint8_t* input, const uint8_t** stop,
-                                      int32_t* count, const Converter& converter) {
+int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                                      const uint8_t** stop, int32_t* count,
+                                      const Converter& converter) {
   const auto* table = static_cast<const SingleByteTable*>(converter.builtin_table_1);
   if (table == nullptr) return without_table(output, input, stop, count);
   return ebcdic_single_byte_to_unicode(output, output_size, input, stop, count, *table,

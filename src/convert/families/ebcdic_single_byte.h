@@ -17,11 +17,11 @@ int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, cons
                                       const SingleByteTable& table, const Substitutes& substitutes);
 
 // The routines of the registry, over the handle's first built-in table.
-int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size,
-                                        const unichar* input, const unichar** stop,
-                                        int32_t* count, const Converter& converter);
-int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size,
-                                      const uint8_t* input, const uint8_t** stop,
-                                      int32_t* count, const Converter& converter);
+int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                                        const unichar** stop, int32_t* count,
+                                        const Converter& converter);
+int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                                      const uint8_t** stop, int32_t* count,
+                                      const Converter& converter);
 
 }  // namespace tvu::convert

@@ -36,23 +36,30 @@ extern const SingleByteTable ebcdic_table_1027_3001;
 extern const SingleByteTable ebcdic_table_1047;
 extern const SingleByteTable ebcdic_table_937_037;
 
-// The built-in single-byte table of an EBCDIC id: the set itself, or the single-byte part of
-// a mixed set; null for any other id.
+// The built-in single-byte table of each EBCDIC id: the set itself, or the single-byte part
+// of a mixed set.
+struct EbcdicSingleBytePart {
+  int32_t charset_id;
+  const SingleByteTable* table;
+};
+inline constexpr EbcdicSingleBytePart ebcdic_single_byte_parts[] = {
+    {290, &ebcdic_table_290},        {930, &ebcdic_table_290},
+    {5026, &ebcdic_table_290},       {3000, &ebcdic_table_290_3000},
+    {3002, &ebcdic_table_290_3000},  {1027, &ebcdic_table_1027},
+    {939, &ebcdic_table_1027},       {5035, &ebcdic_table_1027},
+    {3001, &ebcdic_table_1027_3001}, {3003, &ebcdic_table_1027_3001},
+    {420, &ebcdic_table_420},        {833, &ebcdic_table_833},
+    {933, &ebcdic_table_833},        {836, &ebcdic_table_836},
+    {935, &ebcdic_table_836},        {870, &ebcdic_table_870},
+    {875, &ebcdic_table_875},        {1047, &ebcdic_table_1047},
+    {937, &ebcdic_table_937_037},
+};
+
+// Null for an id without a built-in single-byte table.
 constexpr const SingleByteTable* ebcdic_single_byte_part(int32_t charset_id) {
-  switch (charset_id) {
-    case 290: case 930: case 5026: return &ebcdic_table_290;
-    case 3000: case 3002: return &ebcdic_table_290_3000;
-    case 1027: case 939: case 5035: return &ebcdic_table_1027;
-    case 3001: case 3003: return &ebcdic_table_1027_3001;
-    case 420: return &ebcdic_table_420;
-    case 833: case 933: return &ebcdic_table_833;
-    case 836: case 935: return &ebcdic_table_836;
-    case 870: return &ebcdic_table_870;
-    case 875: return &ebcdic_table_875;
-    case 1047: return &ebcdic_table_1047;
-    case 937: return &ebcdic_table_937_037;
-    default: return nullptr;
-  }
+  for (const EbcdicSingleBytePart& part : ebcdic_single_byte_parts)
+    if (part.charset_id == charset_id) return part.table;
+  return nullptr;
 }
 
 }  // namespace tvu::convert

@@ -189,11 +189,10 @@ int32_t euc_jp_to_unicode(unichar* output, int32_t output_size, const uint8_t* i
                           SingleShift2 single_shift_2_use, const Substitutes& substitutes) {
   const bool katakana = single_shift_2_use == SingleShift2::supported;
   Cursor<unichar, uint8_t> cursor{output, input, false};
-  const Stop why = run_over_table(table, cursor.out, output + (output_size - 1),
-                                  [&](const auto& lookup, unichar* end) {
-                                    return to_unicode_run(cursor, end, lookup, katakana,
-                                                          substitutes);
-                                  });
+  const Stop why = run_over_table(
+      table, cursor.out, output + (output_size - 1), [&](const auto& lookup, unichar* end) {
+        return to_unicode_run(cursor, end, lookup, katakana, substitutes);
+      });
   return end_conversion(output, cursor.out, cursor.in, stop, count, why, cursor.substituted);
 }
 
