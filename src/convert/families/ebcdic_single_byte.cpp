@@ -36,7 +36,7 @@ int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, co
   return end_conversion(output, output + i, input + i, stop, count, why, substituted);
 }
 
-// The input's length is found first, so that the bytes can be read four at a time.
+// The input's length is found first, so that the bytes can be read eight at a time.
 int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                                       const uint8_t** stop, int32_t* count,
                                       const SingleByteTable& table,
@@ -47,18 +47,27 @@ int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, cons
   bool substituted = false;
   Stop why = Stop::input_end;
   size_t i = 0;
-  for (; i + 4 <= length; i += 4) {
-    const unichar u0 = to_unicode[input[i]];
-    const unichar u1 = to_unicode[input[i + 1]];
-    const unichar u2 = to_unicode[input[i + 2]];
-    const unichar u3 = to_unicode[input[i + 3]];
-    // A zero unit turns its difference with 1 negative: one test for the four.
-    if (((uint32_t{u0} - 1) | (uint32_t{u1} - 1) | (uint32_t{u2} - 1) | (uint32_t{u3} - 1)) >> 31)
+  for (; i + 8 <= length; i += 8) {
+    const uint32_t u0 = to_unicode[input[i]];
+    const uint32_t u1 = to_unicode[input[i + 1]];
+    const uint32_t u2 = to_unicode[input[i + 2]];
+    const uint32_t u3 = to_unicode[input[i + 3]];
+    const uint32_t u4 = to_unicode[input[i + 4]];
+    const uint32_t u5 = to_unicode[input[i + 5]];
+    const uint32_t u6 = to_unicode[input[i + 6]];
+    const uint32_t u7 = to_unicode[input[i + 7]];
+    // A zero unit turns its difference with 1 negative: one test for the eight.
+    if (((u0 - 1) | (u1 - 1) | (u2 - 1) | (u3 - 1) | (u4 - 1) | (u5 - 1) | (u6 - 1) | (u7 - 1)) >>
+        31)
       break;
-    output[i] = u0;
-    output[i + 1] = u1;
-    output[i + 2] = u2;
-    output[i + 3] = u3;
+    output[i] = static_cast<unichar>(u0);
+    output[i + 1] = static_cast<unichar>(u1);
+    output[i + 2] = static_cast<unichar>(u2);
+    output[i + 3] = static_cast<unichar>(u3);
+    output[i + 4] = static_cast<unichar>(u4);
+    output[i + 5] = static_cast<unichar>(u5);
+    output[i + 6] = static_cast<unichar>(u6);
+    output[i + 7] = static_cast<unichar>(u7);
   }
   for (; i < length; ++i) {
     unichar unit = to_unicode[input[i]];
