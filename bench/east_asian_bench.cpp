@@ -29,6 +29,8 @@ const Case cases[] = {
     {"cp932/japanese", 932, "ibm-943_P15A-2003", "CP932", Text::japanese},
     {"cp932ms/japanese", 11, "windows-31j", "CP932", Text::japanese},
     {"euc_jp/japanese", 7, "ibm-33722_P12A_P12A-2009_U2", "EUC-JP", Text::japanese},
+    {"sjis/japanese", 6, "ibm-943_P15A-2003", "SHIFT_JIS", Text::japanese},
+    {"euc_tw/chinese", 9, "ibm-964", "EUC-TW", Text::chinese},
     {"cp936/chinese", 936, "windows-936-2000", "CP936", Text::chinese},
     {"gb18030/chinese", 48, "gb18030", "GB18030", Text::chinese},
     {"cp950/chinese", 950, "windows-950-2000", "BIG5", Text::chinese},
