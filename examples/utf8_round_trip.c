@@ -8,20 +8,26 @@ int main(int argc, char **argv) {
   const char *text = argc > 1 ? argv[1] : "Grüße, 東京 😀";
   unichar wide[256];
   char back[1024];
-  int32_t rc = uniconv_FromASCII(wide, 256, text);
-  if (rc != UNIRC_OK) {
-    printf("UTF-8 to UTF-16 failed: %d\n", (int)rc);
+  const char *text_stop = NULL;
+  const unichar *wide_stop = NULL;
+  int32_t units = uniutf8_unistrFromUTF8(wide, 256, text, &text_stop);
+  if (units == UNIUTF_OVERLONG) {
+    /* Overlong forms are decoded all the same; the way back writes their shortest forms. */
+    printf("note: the input holds overlong forms\n");
+    units = (int32_t)unistrlen(wide);
+  }
+  if (units < 0) {
+    printf("UTF-8 to UTF-16 failed with %d at byte %d\n", (int)units, (int)(text_stop - text));
     return 1;
   }
-  size_t units = 0;
-  while (wide[units] != 0) ++units;
-  printf("input (%zu UTF-8 bytes): %s\nUTF-16 (%zu units):", strlen(text), text, units);
-  for (size_t i = 0; i < units; ++i) printf(" %04X", wide[i]);
-  rc = uniconv_ToASCII(back, (int32_t)sizeof back, wide);
-  if (rc != UNIRC_OK) {
-    printf("\nUTF-16 to UTF-8 failed: %d\n", (int)rc);
+  printf("input (%zu UTF-8 bytes): %s\nUTF-16 (%d units):", strlen(text), text, (int)units);
+  for (int32_t i = 0; i < units; ++i) printf(" %04X", wide[i]);
+  int32_t bytes = uniutf8_unistrToUTF8(back, (int32_t)sizeof back, wide, &wide_stop);
+  if (bytes < 0) {
+    printf("\nUTF-16 to UTF-8 failed with %d at unit %d\n", (int)bytes, (int)(wide_stop - wide));
     return 1;
   }
-  printf("\nback to UTF-8: %s (%s)\n", back, strcmp(back, text) == 0 ? "identical" : "DIFFERENT");
+  printf("\nback to UTF-8 (%d bytes): %s (%s)\n", (int)bytes, back,
+         strcmp(back, text) == 0 ? "identical" : "DIFFERENT");
   return strcmp(back, text) == 0 ? 0 : 1;
 }

@@ -132,7 +132,61 @@ TVU_API int32_t TVU_CALL uniconv_FromASCII(unichar *output, int32_t output_size,
 
 /* --- unistr: UTF-16 string functions --- */
 
+/* Counterparts of the C byte-string functions on terminated UTF-16 strings. Lengths and
+ * counts are in code units; no function checks its pointers. The comparisons give -1, 0 or
+ * 1; the scalar comparisons order the first differing units by code point. */
+TVU_API unichar *TVU_CALL unistrcpy(unichar *dest, const unichar *src);
+TVU_API unichar *TVU_CALL unistrncpy(unichar *dest, const unichar *src, uint32_t n);
+TVU_API unichar *TVU_CALL unistrncpynozip(unichar *dest, const unichar *src, uint32_t n);
+TVU_API unichar *TVU_CALL unistrcat(unichar *dest, const unichar *src);
+TVU_API unichar *TVU_CALL unistrncat(unichar *dest, const unichar *src, uint32_t n);
+TVU_API int32_t TVU_CALL unistrcmp(const unichar *s1, const unichar *s2);
+TVU_API int32_t TVU_CALL unistrncmp(const unichar *s1, const unichar *s2, uint32_t n);
+TVU_API int32_t TVU_CALL unistrcmpscalar(const unichar *s1, const unichar *s2);
+TVU_API int32_t TVU_CALL unistrncmpscalar(const unichar *s1, const unichar *s2, uint32_t n);
+TVU_API unichar *TVU_CALL unistrchr(const unichar *s, uint32_t c);
+TVU_API unichar *TVU_CALL unistrrchr(const unichar *s, uint32_t c);
+TVU_API uint32_t TVU_CALL unistrspn(const unichar *s, const unichar *set);
+TVU_API uint32_t TVU_CALL unistrcspn(const unichar *s, const unichar *set);
+TVU_API unichar *TVU_CALL unistrpbrk(const unichar *s, const unichar *set);
+/* An empty sub is found at the start of s. */
+TVU_API unichar *TVU_CALL unistrstr(const unichar *s, const unichar *sub);
+TVU_API uint32_t TVU_CALL unistrlen(const unichar *s);
+
 /* --- uniutf8, uniutf32: UTF-8 and UTF-32 --- */
+
+/* Results: 0 or more for success (units written, terminator not counted; bytes written or
+ * read by the single-character UTF-8 functions; 0 for the single-character UTF-32
+ * functions), and these failures: */
+#define UNIUTF_ILL_FORMED (-1)
+#define UNIUTF_OUTPUT_TOO_SMALL (-2)
+#define UNIUTF_NO_SUCCESSOR_IN_PLANE (-3)
+#define UNIUTF_NO_SUCCESSOR (-4)
+#define UNIUTF_OVERLONG (-5) /* decoded and stored all the same; the output is complete */
+
+/* Output sizes are in the output's units and include the terminator. `stop` (may be null)
+ * receives the input position where the conversion stopped: the terminator on success, the
+ * character that was not converted on failure, the input itself for a size below 1.
+ * UTF-8 bytes travel as char and are read as unsigned values. */
+TVU_API int32_t TVU_CALL uniutf32_unicodeToUTF32(uint32_t *out, const unichar *in);
+TVU_API int32_t TVU_CALL uniutf32_unistrToUTF32(uint32_t *out, int32_t outSize,
+                                                const unichar *in, const unichar **stop);
+TVU_API int32_t TVU_CALL uniutf32_unicodeFromUTF32(unichar *out, uint32_t value);
+TVU_API int32_t TVU_CALL uniutf32_unistrFromUTF32(unichar *out, int32_t outSize,
+                                                  const uint32_t *in, const uint32_t **stop);
+TVU_API int32_t TVU_CALL uniutf8_unicodeToUTF8(char *out, uint32_t unit);
+TVU_API int32_t TVU_CALL uniutf8_unistrToUTF8(char *out, int32_t outSize, const unichar *in,
+                                              const unichar **stop);
+TVU_API int32_t TVU_CALL uniutf8_unistrNToUTF8(char *out, int32_t outSize, const unichar *in,
+                                               int32_t count, const unichar **stop);
+TVU_API int32_t TVU_CALL uniutf8_unicodeFromUTF8(unichar *out, const char *in);
+TVU_API int32_t TVU_CALL uniutf8_unistrFromUTF8(unichar *out, int32_t outSize, const char *in,
+                                                const char **stop);
+TVU_API int32_t TVU_CALL uniutf8_unistrNFromUTF8(unichar *out, int32_t outSize, const char *in,
+                                                 int32_t inSize, const char **stop);
+TVU_API int32_t TVU_CALL uniutf8_synchUTF8(const char *p);
+/* The UTF-8 form of the code point after that of the first character at in. */
+TVU_API int32_t TVU_CALL uniutf8_nextChar(char *out, int32_t outSize, const char *in);
 
 /* --- i18nuni: installation root and table-file requests --- */
 
@@ -170,9 +224,101 @@ TVU_API int32_t TVU_CALL uniconv_CvtCacheClear(void);
  * 84, 88, 96, 100, 104). */
 TVU_API void TVU_CALL uniconv_ByteSwapHeader(void *header);
 
+/* A conversion handle: a private copy of a converter for one character set. */
+typedef struct uniconv_Handle uniconv_Handle;
+
+/* Routines of a custom handle (uniconv_HandleGetCustom): convert the NUL-terminated input
+ * into output (output_size elements), store the elements written, terminator included, in
+ * *count_out and return a UNIRC_ code. context is the value given at creation. */
+typedef int32_t(TVU_CALL *uniconv_FromUnicodeFn)(char *output, int32_t output_size,
+                                                 const unichar *input, int32_t *count_out,
+                                                 void *context);
+typedef int32_t(TVU_CALL *uniconv_ToUnicodeFn)(unichar *output, int32_t output_size,
+                                               const char *input, int32_t *count_out,
+                                               void *context);
+
+/* Option byte (uniconv_SetProperties): stop at the first character that cannot be converted
+ * instead of writing the substitution character. */
+#define UNICONV_OPTION_STOP_AT_UNMAPPED 0x01
+
+TVU_API int32_t TVU_CALL uniconv_HandleGet(int32_t charset_id, uniconv_Handle **handle_out);
+TVU_API int32_t TVU_CALL uniconv_HandleGetR(int32_t charset_id, const i18nuni_Request *request,
+                                            uniconv_Handle **handle_out);
+TVU_API int32_t TVU_CALL uniconv_HandleGetU(int32_t charset_id, const i18nuni_Request *request,
+                                            const unichar *directory, const unichar *table_name,
+                                            uniconv_Handle **handle_out);
+TVU_API int32_t TVU_CALL uniconv_HandleGetCustom(int32_t charset_id,
+                                                 uniconv_FromUnicodeFn from_routine,
+                                                 uniconv_ToUnicodeFn to_routine, void *context,
+                                                 int32_t expansion_factor,
+                                                 uniconv_Handle **handle_out);
+TVU_API int32_t TVU_CALL uniconv_HandleFree(uniconv_Handle *handle);
+TVU_API int32_t TVU_CALL uniconv_SetSubstituteChar(uniconv_Handle *handle, uint32_t byte);
+TVU_API int32_t TVU_CALL uniconv_SetDBCSSubstituteChar(uniconv_Handle *handle, uint32_t unit);
+TVU_API int32_t TVU_CALL uniconv_SetProperties(uniconv_Handle *handle, uint32_t options);
+TVU_API int32_t TVU_CALL uniconv_GetEncodingType(const uniconv_Handle *handle, int32_t *type_out);
+TVU_API int32_t TVU_CALL uniconv_GetExpansionFactor(const uniconv_Handle *handle,
+                                                    int32_t *factor_out);
+
+/* Conversion entry points. Output sizes are in bytes for 8-bit output and in code units for
+ * UTF-16 output, terminator included; *count_out receives the elements written with the
+ * terminator. The stream forms also return where the conversion stopped. */
+TVU_API int32_t TVU_CALL uniconv_unistrToS(const uniconv_Handle *handle, char *output,
+                                           int32_t output_size, const unichar *input,
+                                           int32_t *count_out);
+TVU_API int32_t TVU_CALL uniconv_unistrFromS(const uniconv_Handle *handle, unichar *output,
+                                             int32_t output_size, const char *input,
+                                             int32_t *count_out);
+TVU_API int32_t TVU_CALL uniconv_unistreamToS(const uniconv_Handle *handle, char *output,
+                                              int32_t output_size, const unichar *input,
+                                              const unichar **stop_out, int32_t *count_out);
+TVU_API int32_t TVU_CALL uniconv_unistreamFromS(const uniconv_Handle *handle, unichar *output,
+                                                int32_t output_size, const char *input,
+                                                const char **stop_out, int32_t *count_out);
+/* One UTF-16 unit (low 16 bits of unit) to one byte, and one byte (low 8 bits) to one unit. */
+TVU_API int32_t TVU_CALL uniconv_unicodeToC(const uniconv_Handle *handle, char *output,
+                                            uint32_t unit);
+TVU_API int32_t TVU_CALL uniconv_unicodeFromC(const uniconv_Handle *handle, unichar *output,
+                                              uint32_t byte);
+/* Printable ASCII rendering of UTF-16 text; escapes != 0 writes \b \t \n \v \f \r. */
+TVU_API int32_t TVU_CALL uniconv_ToPrintable(char *output, int32_t output_size,
+                                             const unichar *input, int32_t escapes);
+/* The largest number of output bytes per input byte from one character set to another. */
+TVU_API int32_t TVU_CALL uniconv_GetExpansion(int32_t from_id, int32_t to_id,
+                                              int32_t *factor_out);
+
 /* --- unicset: character set names --- */
 
+/* Encoding classes returned by unicset_GetIdFromName. */
+#define UNICSET_CLASS_UNDETERMINED (-1)
+#define UNICSET_CLASS_UCS2 0
+#define UNICSET_CLASS_SINGLE_BYTE 1
+#define UNICSET_CLASS_MULTIBYTE 2
+#define UNICSET_CLASS_UTF8 4
+#define UNICSET_CLASS_UTF16 8
+
+TVU_API int32_t TVU_CALL unicset_GetIdFromName(const char *name, int32_t *id_out,
+                                               int32_t *class_out);
+TVU_API int32_t TVU_CALL unicset_GetNameFromId(int32_t charset_id, char *buffer,
+                                               int32_t buffer_size);
+
 /* --- uniflbak: fallback conversion --- */
+
+/* Flags: keep Latin-1 (U+0080..U+00FF copied as bytes), one character per character, and with
+ * the one-character flag only letters. */
+#define UNIFLBAK_LATIN1 0x1u
+#define UNIFLBAK_ONE_CHARACTER 0x2u
+#define UNIFLBAK_LETTERS_ONLY 0x4u
+
+/* Transliterates input_length units into output; returns the bytes written (no NUL added) or
+ * UNIRC_FALLBACK_FULL. */
+TVU_API int32_t TVU_CALL uniflbak_DataConvert(char *output, int32_t output_size,
+                                              const unichar *input, uint32_t input_length,
+                                              uint32_t flags);
+/* The same for a NUL-terminated input; the output is always NUL-terminated. Returns the bytes
+ * before the NUL or UNIRC_FALLBACK_FULL. */
+TVU_API int32_t TVU_CALL uniflbak_Convert(char *output, int32_t output_size, const unichar *input,
+                                          uint32_t flags);
 
 /* --- unictype: character properties --- */
 

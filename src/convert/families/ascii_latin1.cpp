@@ -1,0 +1,32 @@
+#include "convert/families/ascii_latin1.h"
+
+#include <cstring>
+
+#include "convert/routine_outcome.h"
+#include "convert/single_byte_runs.h"
+
+namespace tvu::convert {
+
+int32_t ascii_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                           const unichar** stop, int32_t* count, const Converter& converter) {
+  return narrow_range<0x7F>(output, output_size, input, stop, count, converter);
+}
+
+int32_t latin1_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                            const unichar** stop, int32_t* count, const Converter& converter) {
+  return narrow_range<0xFF>(output, output_size, input, stop, count, converter);
+}
+
+// Every byte, 0x80..0xFF included, becomes the unit of the same value.
+int32_t widen_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                         const uint8_t** stop, int32_t* count, const Converter&) {
+  const auto room = static_cast<size_t>(output_size - 1);
+  const void* nul = std::memchr(input, 0, room);
+  const size_t length =
+      nul != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - input) : room;
+  for (size_t i = 0; i < length; ++i) output[i] = input[i];
+  return finish(output, output + length, input + length, stop, count, false,
+                ending_at(input + length));
+}
+
+}  // namespace tvu::convert

@@ -1,0 +1,156 @@
+// Conversion handle requests: a character set id, or a table named by the caller, becomes a
+// private copy of a converter descriptor, sharing the loaded table of the conversion cache
+// when the converter needs one.
+#include "convert/conversion_table.h"
+#include "convert/handle_memory.h"
+#include "convert/registry.h"
+#include "convert/table_names.h"
+#include "frame/semaphores.h"
+#include "frame/tablefiles/table_file_path.h"
+
+namespace tvu::convert {
+namespace {
+
+// Table names given by the caller are cut to this many units.
+constexpr uint32_t longest_table_name = 31;
+
+// What the request resolved to before any file is touched.
+struct Choice {
+  const Converter* descriptor;
+  unichar table_name[longest_table_name + 1];
+  bool take_header_values;  // the table's header gives type, expansion and substitution
+  bool take_asked_id;       // the handle carries the asked id instead of the descriptor's
+};
+
+bool choose_table_of_id(int32_t charset_id, Choice& choice) {
+  char name[table_name_bytes];
+  if (!table_name_of(charset_id, name)) return false;
+  uint32_t i = 0;
+  for (; name[i] != 0; ++i) choice.table_name[i] = static_cast<unichar>(name[i]);
+  choice.table_name[i] = 0;
+  return true;
+}
+
+// The header values of a table chosen by name or by an id without a row of its own.
+void copy_header_values(Converter& handle, const frame::CacheEntry& entry) {
+  const auto& header = static_cast<const LoadedConversionTable*>(entry.payload)->header;
+  handle.encoding_type = header.encoding_type;
+  handle.expansion_factor = static_cast<int32_t>(header.expansion_factor);
+  const uint32_t first = header.substitution[0];
+  const uint32_t second = header.substitution[1];
+  handle.substitution = pack_substitution(first, handle.options(), first << 8 | second);
+}
+
+void attach(Converter& handle, frame::CacheEntry& entry, const Choice& choice) {
+  handle.table_entry = &entry;
+  handle.holds_reference = 1;
+  if (choice.take_header_values) copy_header_values(handle, entry);
+}
+
+// The part of a request that needs a table: under the conversion-cache lock, share the
+// cached table of `path` or load it into a new cache entry.
+int32_t share_or_load(Converter& handle, const uint16_t* path, const i18nuni_Request& request,
+                      const Choice& choice) {
+  frame::TableCache& cache = conversion_cache();
+  const frame::ScopedLock lock(cache.semaphore);
+  if (!lock.taken()) return UNIRC_CVT_LOCK_FAILED;
+
+  frame::CacheEntry* entry = nullptr;
+  if (frame::find_entry(cache, path, &request, &entry) == UNIRC_OK) {
+    ++entry->reference_count;
+    ++entry->reader_count;
+    frame::touch_entry(cache, entry);
+    attach(handle, *entry, choice);
+    return UNIRC_OK;
+  }
+  if (frame::make_entry(path, &request, &entry) != UNIRC_OK) return UNIRC_CVT_NO_MEMORY;
+  LoadedConversionTable* table = new_loaded_table();
+  if (table == nullptr) {
+    frame::free_entry(entry);
+    return UNIRC_CVT_NO_MEMORY;
+  }
+  entry->payload = table;
+  const int32_t result = load_conversion_table(entry);
+  if (result != UNIRC_OK) {
+    release_loaded_table(table);
+    frame::free_entry(entry);
+    return result;
+  }
+  attach(handle, *entry, choice);
+  frame::insert_entry(cache, entry);
+  return UNIRC_OK;
+}
+
+int32_t get_handle(int32_t charset_id, const i18nuni_Request* request, const unichar* directory,
+                   const unichar* table_name, Converter** handle_out) {
+  if (handle_out == nullptr) return UNIRC_CVT_BAD_HANDLE;
+  *handle_out = nullptr;
+  if (charset_id < 0 && charset_id != generic_table_id && charset_id != utf8_id)
+    return UNIRC_CVT_BAD_CHARSET;
+
+  Choice choice{};
+  if (table_name != nullptr) {
+    uint32_t i = 0;
+    for (; i < longest_table_name && table_name[i] != 0; ++i) choice.table_name[i] = table_name[i];
+    choice.table_name[i] = 0;
+    choice.descriptor = &generic_table_descriptor();
+    choice.take_header_values = true;
+    choice.take_asked_id = charset_id != generic_table_id;
+  } else if (find_descriptor(charset_id, &choice.descriptor) == UNIRC_OK) {
+    if (choice.descriptor->built_in != 0) {
+      // Built-in converters need no request, no file and no cache entry.
+      Converter* handle = new_handle(*choice.descriptor);
+      if (handle == nullptr) return UNIRC_CVT_NO_MEMORY;
+      *handle_out = handle;
+      return UNIRC_OK;
+    }
+    if (!choose_table_of_id(charset_id, choice)) return UNIRC_CVT_BAD_CHARSET;
+  } else {
+    if (!choose_table_of_id(charset_id, choice)) return UNIRC_CVT_BAD_CHARSET;
+    choice.descriptor = &generic_table_descriptor();
+    choice.take_header_values = true;
+    choice.take_asked_id = true;
+  }
+
+  if (request == nullptr) return UNIRC_BAD_REQUEST;
+  uint16_t path[frame::path_units];
+  const int32_t found =
+      frame::table_file_search(path, frame::path_units, static_cast<int32_t>(request->location_kind),
+                               frame::conversion_table, choice.table_name, directory, nullptr);
+  if (found != UNIRC_OK) return found;
+
+  Converter* handle = new_handle(*choice.descriptor);
+  if (handle == nullptr) return UNIRC_CVT_NO_MEMORY;
+  if (choice.take_asked_id) handle->charset_id = charset_id;
+  const int32_t result = share_or_load(*handle, path, *request, choice);
+  if (result != UNIRC_OK) {
+    free_handle(handle);
+    return result;
+  }
+  *handle_out = handle;
+  return UNIRC_OK;
+}
+
+}  // namespace
+}  // namespace tvu::convert
+
+extern "C" TVU_API int32_t TVU_CALL uniconv_HandleGetU(int32_t charset_id,
+                                                       const i18nuni_Request* request,
+                                                       const unichar* directory,
+                                                       const unichar* table_name,
+                                                       uniconv_Handle** handle_out) {
+  return tvu::convert::get_handle(charset_id, request, directory, table_name, handle_out);
+}
+
+extern "C" TVU_API int32_t TVU_CALL uniconv_HandleGetR(int32_t charset_id,
+                                                       const i18nuni_Request* request,
+                                                       uniconv_Handle** handle_out) {
+  return tvu::convert::get_handle(charset_id, request, nullptr, nullptr, handle_out);
+}
+
+extern "C" TVU_API int32_t TVU_CALL uniconv_HandleGet(int32_t charset_id,
+                                                      uniconv_Handle** handle_out) {
+  i18nuni_Request request;
+  i18nuni_RequestSetDefaults(&request);
+  return tvu::convert::get_handle(charset_id, &request, nullptr, nullptr, handle_out);
+}

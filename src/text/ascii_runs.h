@@ -1,0 +1,152 @@
+#pragma once
+// Runs of ASCII moved between bytes and UTF-16 units many at a time: 16 bytes a step with
+// SSE2 (always present on x86-64), 8 bytes a step in a machine word elsewhere. Both read
+// and write only inside the counts they are given.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "talvekuni.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TVU_TEXT_SSE2 1
+#else
+#define TVU_TEXT_SSE2 0
+#endif
+
+namespace tvu::text {
+
+inline int lowest_set_bit(uint32_t mask) { return __builtin_ctz(mask); }
+
+#if TVU_TEXT_SSE2
+// Stores the first `count` (below 16) units of lo:hi.
+inline void store_unit_prefix(unichar* out, __m128i lo, __m128i hi, size_t count) {
+  __m128i rest = lo;
+  if (count >= 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lo);
+    out += 8;
+    count -= 8;
+    rest = hi;
+  }
+  if (count >= 4) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), rest);
+    out += 4;
+    count -= 4;
+    rest = _mm_srli_si128(rest, 8);
+  }
+  uint64_t units;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&units), rest);
+  for (size_t k = 0; k < count; ++k) out[k] = static_cast<unichar>(units >> (16 * k));
+}
+
+// Stores the first `count` (below 16) bytes of v.
+inline void store_byte_prefix(uint8_t* out, __m128i v, size_t count) {
+  if (count >= 8) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), v);
+    out += 8;
+    count -= 8;
+    v = _mm_srli_si128(v, 8);
+  }
+  uint64_t bytes;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&bytes), v);
+  if (count >= 4) {
+    const auto four = static_cast<uint32_t>(bytes);
+    std::memcpy(out, &four, 4);
+    out += 4;
+    count -= 4;
+    bytes >>= 32;
+  }
+  for (size_t k = 0; k < count; ++k) out[k] = static_cast<uint8_t>(bytes >> (8 * k));
+}
+#endif
+
+// Widens the longest ASCII prefix of in[0..n) into out; returns its length.
+inline size_t widen_ascii_prefix(const uint8_t* in, size_t n, unichar* out) {
+  size_t i = 0;
+#if TVU_TEXT_SSE2
+  const __m128i zero = _mm_setzero_si128();
+  while (n - i >= 32) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 16));
+    if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
+    auto* o = reinterpret_cast<__m128i*>(out + i);
+    _mm_storeu_si128(o, _mm_unpacklo_epi8(a, zero));
+    _mm_storeu_si128(o + 1, _mm_unpackhi_epi8(a, zero));
+    _mm_storeu_si128(o + 2, _mm_unpacklo_epi8(b, zero));
+    _mm_storeu_si128(o + 3, _mm_unpackhi_epi8(b, zero));
+    i += 32;
+  }
+  while (n - i >= 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const auto wide = static_cast<uint32_t>(_mm_movemask_epi8(a));
+    const __m128i lo = _mm_unpacklo_epi8(a, zero);
+    const __m128i hi = _mm_unpackhi_epi8(a, zero);
+    if (wide == 0) {
+      auto* o = reinterpret_cast<__m128i*>(out + i);
+      _mm_storeu_si128(o, lo);
+      _mm_storeu_si128(o + 1, hi);
+      i += 16;
+      continue;
+    }
+    // Only the units before the first non-ASCII byte are written.
+    const auto run = static_cast<size_t>(lowest_set_bit(wide));
+    store_unit_prefix(out + i, lo, hi, run);
+    return i + run;
+  }
+#endif
+  while (n - i >= 8) {
+    uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+    for (size_t k = 0; k < 8; ++k) out[i + k] = in[i + k];
+    i += 8;
+  }
+  while (i < n && in[i] < 0x80) {
+    out[i] = in[i];
+    ++i;
+  }
+  return i;
+}
+
+// Narrows the longest prefix of units below 0x80 of in[0..n) into out; returns its length.
+inline size_t narrow_ascii_prefix(const unichar* in, size_t n, uint8_t* out) {
+  size_t i = 0;
+#if TVU_TEXT_SSE2
+  const __m128i high_bits = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i zero = _mm_setzero_si128();
+  while (n - i >= 16) {
+    const auto* p = reinterpret_cast<const __m128i*>(in + i);
+    const __m128i a = _mm_loadu_si128(p);
+    const __m128i b = _mm_loadu_si128(p + 1);
+    // One mask bit per unit, set for the units below 0x80.
+    const __m128i ascii_a = _mm_cmpeq_epi16(_mm_and_si128(a, high_bits), zero);
+    const __m128i ascii_b = _mm_cmpeq_epi16(_mm_and_si128(b, high_bits), zero);
+    const auto ascii = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(ascii_a, ascii_b)));
+    const __m128i bytes = _mm_packus_epi16(a, b);
+    if (ascii == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+      i += 16;
+      continue;
+    }
+    const auto run = static_cast<size_t>(lowest_set_bit(~ascii));
+    store_byte_prefix(out + i, bytes, run);
+    return i + run;
+  }
+#else
+  while (n - i >= 4) {
+    uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    if ((word & 0xFF80FF80FF80FF80ull) != 0) break;
+    for (size_t k = 0; k < 4; ++k) out[i + k] = static_cast<uint8_t>(in[i + k]);
+    i += 4;
+  }
+#endif
+  while (i < n && in[i] < 0x80) {
+    out[i] = static_cast<uint8_t>(in[i]);
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace tvu::text

@@ -1,0 +1,78 @@
+// Searching and measuring UTF-16 strings.
+#include <cstddef>
+
+#include "talvekuni.h"
+#include "text/utf16.h"
+
+namespace {
+
+unichar* writable(const unichar* p) { return const_cast<unichar*>(p); }
+
+bool in_set(unichar u, const unichar* set) {
+  for (; *set != 0; ++set) {
+    if (*set == u) return true;
+  }
+  return false;
+}
+
+// Number of leading units of s whose membership in set equals `member`.
+uint32_t span(const unichar* s, const unichar* set, bool member) {
+  const unichar* p = s;
+  while (*p != 0 && in_set(*p, set) == member) ++p;
+  return static_cast<uint32_t>(p - s);
+}
+
+}  // namespace
+
+extern "C" TVU_API unichar* TVU_CALL unistrchr(const unichar* s, uint32_t c) {
+  const auto unit = static_cast<unichar>(c);
+  if (unit == 0) return nullptr;
+  for (; *s != 0; ++s) {
+    if (*s == unit) return writable(s);
+  }
+  return nullptr;
+}
+
+extern "C" TVU_API unichar* TVU_CALL unistrrchr(const unichar* s, uint32_t c) {
+  const auto unit = static_cast<unichar>(c);
+  const unichar* last = nullptr;
+  if (unit == 0) return nullptr;
+  for (; *s != 0; ++s) {
+    if (*s == unit) last = s;
+  }
+  return writable(last);
+}
+
+extern "C" TVU_API uint32_t TVU_CALL unistrspn(const unichar* s, const unichar* set) {
+  return span(s, set, true);
+}
+
+extern "C" TVU_API uint32_t TVU_CALL unistrcspn(const unichar* s, const unichar* set) {
+  return span(s, set, false);
+}
+
+extern "C" TVU_API unichar* TVU_CALL unistrpbrk(const unichar* s, const unichar* set) {
+  const unichar* p = s + span(s, set, false);
+  return *p != 0 ? writable(p) : nullptr;
+}
+
+// An empty sub is found at the start of s, as with the byte-string search.
+extern "C" TVU_API unichar* TVU_CALL unistrstr(const unichar* s, const unichar* sub) {
+  const size_t sub_length = tvu::text::length(sub);
+  if (sub_length == 0) return writable(s);
+  const size_t s_length = tvu::text::length(s);
+  if (sub_length > s_length) return nullptr;
+  const unichar first = sub[0];
+  const size_t last_start = s_length - sub_length;
+  for (size_t start = 0; start <= last_start; ++start) {
+    if (s[start] != first) continue;
+    size_t i = 1;
+    while (i < sub_length && s[start + i] == sub[i]) ++i;
+    if (i == sub_length) return writable(s + start);
+  }
+  return nullptr;
+}
+
+extern "C" TVU_API uint32_t TVU_CALL unistrlen(const unichar* s) {
+  return static_cast<uint32_t>(tvu::text::length(s));
+}

@@ -1,0 +1,63 @@
+#pragma once
+// What the exported string conversions share: the output size and stop rules, and the
+// bounded scan for the input's terminator.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "text/transcode.h"
+#include "text/utf16.h"
+
+namespace tvu::text {
+
+// The results of the UTF-8 and UTF-32 functions.
+inline constexpr int32_t utf_ill_formed = -1;
+inline constexpr int32_t utf_output_too_small = -2;
+inline constexpr int32_t utf_no_successor_in_plane = -3;
+inline constexpr int32_t utf_no_successor = -4;
+inline constexpr int32_t utf_overlong = -5;
+
+// A terminated input needs to be scanned only as far as an output of `room` units can take
+// characters from it: `units_per_output_unit` input units at most for each output unit, and
+// one unit more to look at.
+inline size_t scan_limit(size_t room, size_t units_per_output_unit) {
+  if (room >= (SIZE_MAX - 1) / units_per_output_unit) return SIZE_MAX;
+  return room * units_per_output_unit + 1;
+}
+
+inline size_t terminated_length(const uint8_t* s, size_t limit) {
+  return strnlen(reinterpret_cast<const char*>(s), limit);
+}
+inline size_t terminated_length(const unichar* s, size_t limit) { return length_bounded(s, limit); }
+inline size_t terminated_length(const uint32_t* s, size_t limit) {
+  size_t n = 0;
+  while (n < limit && s[n] != 0) ++n;
+  return n;
+}
+
+// Runs `core` over the terminated input (or its first `in_limit` units) into an output of
+// `out_size` units with room kept for the terminator, then applies the common rules: the
+// stop output, the terminator (on failure only when `terminate_on_failure`), and the result.
+template <class In, class Out, class Core>
+int32_t convert_terminated(Out* out, int32_t out_size, const In* in, const In** stop,
+                           size_t in_limit, size_t input_per_output, bool terminate_on_failure,
+                           Core core) {
+  if (out_size < 1) {
+    if (stop != nullptr) *stop = in;
+    return utf_output_too_small;
+  }
+  const auto room = static_cast<size_t>(out_size) - 1;
+  const size_t scan = scan_limit(room, input_per_output);
+  const size_t in_size = terminated_length(in, in_limit < scan ? in_limit : scan);
+  const Transcoded t = core(in, in_size, out, room);
+  if (stop != nullptr) *stop = in + t.read;
+  if (t.stop == Stop::end || terminate_on_failure) out[t.written] = 0;
+  switch (t.stop) {
+    case Stop::end: break;
+    case Stop::ill_formed: return utf_ill_formed;
+    case Stop::output_full: return utf_output_too_small;
+  }
+  return t.overlong ? utf_overlong : static_cast<int32_t>(t.written);
+}
+
+}  // namespace tvu::text

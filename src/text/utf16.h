@@ -1,0 +1,62 @@
+#pragma once
+// Small UTF-16 helpers shared by every layer that walks UTF-16 text.
+#include <cstddef>
+#include <cstdint>
+
+#include "talvekuni.h"
+
+namespace tvu::text {
+
+inline constexpr uint32_t surrogate_first = 0xD800;
+inline constexpr uint32_t low_surrogate_first = 0xDC00;
+inline constexpr uint32_t surrogate_last = 0xDFFF;
+inline constexpr uint32_t supplementary_first = 0x10000;
+inline constexpr uint32_t code_point_last = 0x10FFFF;
+
+constexpr bool is_high_surrogate(uint32_t u) { return (u & 0xFC00) == 0xD800 && u <= 0xFFFF; }
+constexpr bool is_low_surrogate(uint32_t u) { return (u & 0xFC00) == 0xDC00 && u <= 0xFFFF; }
+constexpr bool is_surrogate(uint32_t u) { return u >= surrogate_first && u <= surrogate_last; }
+
+// The code point of the pair (high, low); both must be surrogates of the right kind.
+constexpr uint32_t combine_surrogates(uint32_t high, uint32_t low) {
+  return supplementary_first + ((high & 0x3FF) << 10 | (low & 0x3FF));
+}
+// The two halves of a supplementary code point (0x10000..0x10FFFF).
+constexpr unichar high_surrogate_of(uint32_t v) {
+  return static_cast<unichar>(0xD800 | ((v - supplementary_first) >> 10 & 0x3FF));
+}
+constexpr unichar low_surrogate_of(uint32_t v) { return static_cast<unichar>(0xDC00 | (v & 0x3FF)); }
+
+// Code point order of one unit: surrogates (the halves of supplementary characters) move
+// above every other unit of the basic plane, so that comparing mapped units orders
+// well-formed strings by code point.
+constexpr uint32_t code_point_order(uint32_t u) {
+  if (u < surrogate_first) return u;
+  if (u <= surrogate_last) return u + 0x2000;
+  return u - 0x800;
+}
+
+// Number of units before the terminator.
+inline size_t length(const unichar* s) {
+  const unichar* p = s;
+  while (*p != 0) ++p;
+  return static_cast<size_t>(p - s);
+}
+
+// Number of units before the terminator, but at most `limit`: reads no unit at or after
+// s[limit], so a caller can bound the scan by what its output can take.
+inline size_t length_bounded(const unichar* s, size_t limit) {
+  size_t n = 0;
+  // Four units a round keeps the loop overhead below the loads.
+  while (limit - n >= 4) {
+    if (s[n] == 0) return n;
+    if (s[n + 1] == 0) return n + 1;
+    if (s[n + 2] == 0) return n + 2;
+    if (s[n + 3] == 0) return n + 3;
+    n += 4;
+  }
+  while (n < limit && s[n] != 0) ++n;
+  return n;
+}
+
+}  // namespace tvu::text
