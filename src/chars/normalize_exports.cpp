@@ -1,4 +1,7 @@
 // The normalisation exports, the form-C check and the combining class of a character.
+#include <cstring>
+
+#include "chars/generated/char_tables.h"
 #include "chars/normalizer.h"
 #include "chars/table_lookup.h"
 #include "chars/utf16_character.h"
@@ -15,6 +18,53 @@ uint32_t terminated_length(const unichar* s) {
   return length;
 }
 
+namespace g = tvu::chars::generated;
+static_assert(g::form_c_floor >= 0x0200, "the quick test assumes flag 0 below U+0200");
+
+// The form-C check over `length` units.
+int32_t form_c_check(const unichar* data, uint32_t length) {
+  constexpr uint64_t below_floor = 0xFE00FE00FE00FE00ull;  // four units all below U+0200
+  uint32_t i = 0;
+  for (;;) {
+    while (length - i >= 4) {
+      uint64_t four;
+      std::memcpy(&four, data + i, sizeof four);
+      if ((four & below_floor) != 0) break;
+      i += 4;
+    }
+    if (i >= length) return 1;
+    if (data[i] < g::form_c_floor) {
+      ++i;
+      continue;
+    }
+    const tvu::chars::Character ch = tvu::chars::character_at(data + i, length - i);
+    if (tvu::chars::form_c_flag(ch.code_point) != 0) return 0;
+    i += ch.units;
+  }
+}
+
+// The same on a terminated string, in one walk: the terminator has flag 0, so stopping at it
+// gives the check of the string's length. Units are read one at a time, never past the end.
+int32_t form_c_check_terminated(const unichar* s) {
+  for (;;) {
+    // 1 <= unit < floor in one unsigned comparison; four at a time, each read only after
+    // the one before it was found not to be the terminator.
+    const auto plain = [](unichar unit) {
+      return static_cast<uint16_t>(unit - 1u) < g::form_c_floor - 1u;
+    };
+    while (plain(s[0]) && plain(s[1]) && plain(s[2]) && plain(s[3])) s += 4;
+    while (plain(*s)) ++s;
+    if (*s == 0) return 1;
+    if (*s < g::form_c_floor) {
+      ++s;
+      continue;
+    }
+    const tvu::chars::Character ch = tvu::chars::character_at(s);
+    if (tvu::chars::form_c_flag(ch.code_point) != 0) return 0;
+    s += ch.units;
+  }
+}
+
 }  // namespace
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_GetCombiningClass(const unichar* p) {
@@ -24,16 +74,12 @@ extern "C" TVU_API int32_t TVU_CALL unictfrm_GetCombiningClass(const unichar* p)
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_IsFormCData(const unichar* data, int32_t length) {
   if (data == nullptr || length < 1) return 1;
-  for (int32_t i = 0; i < length;) {
-    const tvu::chars::Character ch = tvu::chars::character_at(data + i, length - i);
-    if (tvu::chars::form_c_flag(ch.code_point) != 0) return 0;
-    i += static_cast<int32_t>(ch.units);
-  }
-  return 1;
+  return form_c_check(data, static_cast<uint32_t>(length));
 }
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_IsFormC(const unichar* s) {
-  return unictfrm_IsFormCData(s, static_cast<int32_t>(terminated_length(s)));
+  if (s == nullptr) return 1;
+  return form_c_check_terminated(s);
 }
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_DataNormalize(unichar* out, int32_t out_size,

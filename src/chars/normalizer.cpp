@@ -54,6 +54,7 @@ class Output {
   Output(uint16_t* out, uint32_t size, bool compose) : out_(out), size_(size), compose_(compose) {}
 
   uint32_t count() const { return count_; }
+  uint32_t room() const { return size_ - count_; }
 
   // Places one character of a decomposition; false when the output is full.
   bool put(const uint16_t* units, uint32_t length, uint32_t code_point) {
@@ -61,17 +62,18 @@ class Output {
     const uint32_t cls = combining_class(code_point);
     if (cls != 0) return insert_mark(units, length, cls);
     if (compose_ && count_ > 0) {
-      const Character last = character_before(out_, count_);
-      if (combining_class(last.code_point) != 0) {
+      if (last_class_ != 0) {
         compose_tail();
-      } else if (length == 1 && last.units == 1) {
-        const uint32_t composite = compose_pair(last.code_point, code_point);
+      } else if (length == 1) {
+        const uint32_t composite = compose_pair(out_[count_ - 1], code_point);
         if (composite != 0) {
           out_[count_ - 1] = static_cast<uint16_t>(composite);
+          last_class_ = combining_class(composite);
           return true;
         }
       }
     }
+    last_class_ = 0;
     out_[count_++] = units[0];
     if (length == 2) {
       if (count_ == size_) return false;
@@ -80,23 +82,31 @@ class Output {
     return true;
   }
 
-  // Before a starter that cannot combine with anything: finish the marks before it.
-  void prepare_inert_starter() {
-    if (compose_ && count_ > 0 &&
-        combining_class(character_before(out_, count_).code_point) != 0)
-      compose_tail();
+  // Before a starter that combines with nothing before it: finish the marks before it.
+  void prepare_starter() {
+    if (compose_ && last_class_ != 0) compose_tail();
   }
 
-  // Copies up to `length` units that need no further work; returns how many fitted.
+  // Copies up to `length` units of class 0 that need no further work; returns how many fit.
   uint32_t copy(const uint16_t* units, uint32_t length) {
-    const uint32_t room = size_ - count_;
-    if (length > room) length = room;
+    if (length > room()) length = room();
     std::memcpy(out_ + count_, units, length * sizeof(uint16_t));
     count_ += length;
+    if (length != 0) last_class_ = 0;
     return length;
   }
 
-  bool room_for(uint32_t units) const { return size_ - count_ >= units; }
+  // Appends the conjoining jamo of a syllable (room checked by the caller).
+  void append_jamo(uint32_t syllable) {
+    const uint32_t index = syllable - hangul_first;
+    const uint32_t trailing = index % trailing_count;
+    out_[count_] = static_cast<uint16_t>(leading_first + index / (vowel_count * trailing_count));
+    out_[count_ + 1] = static_cast<uint16_t>(
+        vowel_first + (index % (vowel_count * trailing_count)) / trailing_count);
+    count_ += 2;
+    if (trailing != 0) out_[count_++] = static_cast<uint16_t>(trailing_base + trailing);
+    last_class_ = 0;
+  }
 
   // Combines the marks after the last starter with it where nothing blocks them.
   void compose_tail() {
@@ -133,19 +143,24 @@ class Output {
     }
     out_[position] = static_cast<uint16_t>(composite);
     count_ = write;
+    last_class_ = kept_any ? kept_class : combining_class(composite);
   }
 
  private:
   bool insert_mark(const uint16_t* units, uint32_t length, uint32_t cls) {
     if (size_ - count_ < length) return false;
     uint32_t position = count_;
-    while (position > 0) {
-      const Character before = character_before(out_, position);
-      if (combining_class(before.code_point) <= cls) break;
-      position -= before.units;
+    if (last_class_ > cls) {
+      while (position > 0) {
+        const Character before = character_before(out_, position);
+        if (combining_class(before.code_point) <= cls) break;
+        position -= before.units;
+      }
+      std::memmove(out_ + position + length, out_ + position,
+                   (count_ - position) * sizeof(uint16_t));
+    } else {
+      last_class_ = cls;
     }
-    std::memmove(out_ + position + length, out_ + position,
-                 (count_ - position) * sizeof(uint16_t));
     for (uint32_t k = 0; k < length; ++k) out_[position + k] = units[k];
     count_ += length;
     return true;
@@ -154,25 +169,53 @@ class Output {
   uint16_t* out_;
   uint32_t size_;
   uint32_t count_ = 0;
+  uint32_t last_class_ = 0;  // class of the last character of the output (0 when empty)
   bool compose_;
 };
 
 struct FormTraits {
-  uint16_t floor;  // every unit below needs no work
-  uint8_t busy;    // quick flags that need work
+  uint16_t floor;       // every unit below it may be copied
+  uint64_t below_mask;  // four units that share no bit with it are all below the floor
+  uint8_t copy;         // the quick flag of the units the form copies
 };
 
+constexpr uint64_t mask_below(uint16_t floor) {
+  uint32_t power = 0x8000;
+  while (power > floor) power >>= 1;
+  const uint64_t unit = static_cast<uint16_t>(~(power - 1u));
+  return unit * 0x0001000100010001ull;
+}
+
 FormTraits traits_of(NormalForm form) {
-  const uint8_t decompose = g::quick_canonical | g::quick_mark | g::quick_surrogate;
   switch (form) {
-    case form_c: return {g::compose_floor, static_cast<uint8_t>(decompose | g::quick_second)};
-    case form_d: return {g::decompose_floor, decompose};
-    case form_kc:
-      return {g::compatibility_floor,
-              static_cast<uint8_t>(decompose | g::quick_second | g::quick_compatibility)};
+    case form_c: return {g::floor_c, mask_below(g::floor_c), g::quick_copy_c};
+    case form_d: return {g::floor_d, mask_below(g::floor_d), g::quick_copy_d};
+    case form_kc: return {g::floor_kc, mask_below(g::floor_kc), g::quick_copy_kc};
     case form_kd: break;
   }
-  return {g::compatibility_floor, static_cast<uint8_t>(decompose | g::quick_compatibility)};
+  return {g::floor_kd, mask_below(g::floor_kd), g::quick_copy_kd};
+}
+
+// The end of the run of copied units that starts at `from`.
+uint32_t copy_run_end(const uint16_t* src, uint32_t from, uint32_t length,
+                      const FormTraits& traits) {
+  uint32_t end = from;
+  while (end < length) {
+    if (src[end] >= traits.floor) {
+      if ((quick_flags(src[end]) & traits.copy) == 0) break;
+      ++end;
+      continue;
+    }
+    ++end;
+    // Text below the floor goes four units at a time.
+    while (length - end >= 4) {
+      uint64_t four;
+      std::memcpy(&four, src + end, sizeof four);
+      if ((four & traits.below_mask) != 0) break;
+      end += 4;
+    }
+  }
+  return end;
 }
 
 }  // namespace
@@ -183,34 +226,64 @@ int32_t normalize(uint16_t* out, uint32_t out_size, const uint16_t* src, uint32_
   const bool compatibility = form == form_kc || form == form_kd;
   const FormTraits traits = traits_of(form);
   Output output(out, out_size, composes);
-  const auto inert = [&](uint16_t unit) {
-    return unit < traits.floor || (quick_flags(unit) & traits.busy) == 0;
-  };
   const auto full = [&](uint32_t at) {
     *out_length = static_cast<int32_t>(output.count());
     *stop = src + at;
     return UNIRC_OUTPUT_TOO_SMALL;
   };
+  const auto stable = [](uint16_t unit) { return (quick_flags(unit) & g::quick_stable) != 0; };
 
   uint32_t i = 0;
   while (i < src_length) {
-    const uint16_t unit = src[i];
-    if (inert(unit)) {
-      // Units that neither decompose nor combine with what is before them.
-      uint32_t end = i + 1;
-      while (end < src_length && inert(src[end])) ++end;
-      if (!output.room_for(1)) return full(i);
-      output.prepare_inert_starter();
-      const uint32_t copied = output.copy(src + i, end - i);
-      if (copied < end - i) return full(i + copied);
-      i = end;
-      continue;
+    // Runs of units the form leaves as they are. A stable unit (one that decomposes and
+    // composes back) is left only when a copied unit or the end follows it, and only with
+    // room for its decomposition and the next unit's check, as the full path would need.
+    uint32_t end = copy_run_end(src, i, src_length, traits);
+    if (composes && end > i && end < src_length && stable(src[end - 1])) --end;
+    if (end > i) {
+      if (output.room() == 0) return full(i);
+      const uint32_t run = end - i;
+      if (!composes) {
+        const uint32_t copied = output.copy(src + i, run);
+        if (copied < run) return full(i + copied);
+        i = end;
+        continue;
+      }
+      if (output.room() >= run + g::stable_longest + 1) {
+        output.prepare_starter();
+        output.copy(src + i, run);
+        i = end;
+        continue;
+      }
+      if (!stable(src[i])) {  // close to the end of the output: one unit at a time
+        output.prepare_starter();
+        output.copy(src + i, 1);
+        ++i;
+        continue;
+      }
     }
-    if (composes && is_hangul_syllable(unit) && output.room_for(2)) {
-      // A syllable decomposes to jamo that the composing forms rebuild at once from L + V
-      // (+ T); that needs room for two units at the moment V arrives.
-      output.prepare_inert_starter();
-      output.copy(src + i, 1);
+    const uint16_t unit = src[i];
+    if (!composes && is_hangul_syllable(unit)) {
+      // Syllables decompose to jamo of class 0, which are simply appended.
+      while (i < src_length && is_hangul_syllable(src[i]) && output.room() >= 3) {
+        output.append_jamo(src[i]);
+        ++i;
+      }
+      if (i < src_length && is_hangul_syllable(src[i]) && output.room() < 3) {
+        // Written unit by unit below, so that a partly written syllable is kept.
+      } else {
+        continue;
+      }
+    }
+    if (!is_high_surrogate(unit) && !is_low_surrogate(unit) && !is_hangul_syllable(unit)) {
+      // A basic-plane character: its table decomposition, or itself.
+      Decomposition parts = table_decomposition(unit, compatibility);
+      if (parts.length == 0) parts = {src + i, 1};
+      for (uint32_t k = 0; k < parts.length;) {
+        const Character part = character_at(parts.units + k, parts.length - k);
+        if (!output.put(parts.units + k, part.units, part.code_point)) return full(i);
+        k += part.units;
+      }
       ++i;
       continue;
     }

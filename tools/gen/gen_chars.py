@@ -840,28 +840,13 @@ def main():
     tables.append(flags_t)
     write_file(args.out, "form_c_flags.cpp", [UNICODE_DATA, NORM_PROPS], flags_t.definition())
 
-    # Quick flags for the normaliser: which units can be copied without looking further.
-    quick = [0] * 0x10000
-    for cp in range(0x10000):
-        q = 0
-        if cp in canonical or HANGUL_FIRST <= cp < HANGUL_FIRST + HANGUL_COUNT:
-            q |= QUICK_CANONICAL
-        if cp in compatibility:
-            q |= QUICK_COMPATIBILITY
-        if second_number[cp] or V_FIRST <= cp < V_FIRST + V_COUNT or \
-                T_BASE < cp < T_BASE + T_COUNT:
-            q |= QUICK_SECOND
-        if ccc[cp]:
-            q |= QUICK_MARK
-        if 0xD800 <= cp <= 0xDFFF:
-            q |= QUICK_SURROGATE
-        quick[cp] = q
+    # Quick flags for the normaliser: which units it may copy without further work.
+    quick = normalizer_quick_flags(ccc, canonical, compatibility, pairs, second_number)
     quick_t = TwoStage("quick", "uint8_t", quick, 0, 1)
     tables.append(quick_t)
-    compose_floor = min(cp for cp in range(0x10000) if quick[cp] & ~QUICK_COMPATIBILITY)
-    decompose_floor = min(cp for cp in range(0x10000)
-                          if quick[cp] & (QUICK_CANONICAL | QUICK_MARK | QUICK_SURROGATE))
-    compat_floor = min(cp for cp in range(0x10000) if quick[cp])
+    floors = [min(cp for cp in range(0x10000) if not quick[cp] & bit)
+              for bit in (QUICK_COPY_D, QUICK_COPY_KD, QUICK_COPY_C, QUICK_COPY_KC)]
+    form_c_floor = min(cp for cp in flags if flags[cp])
     write_file(args.out, "normalizer_quick.cpp", [UNICODE_DATA, NORM_PROPS],
                quick_t.definition())
 
@@ -895,18 +880,24 @@ def main():
         len(s) for s in compatibility.values())
     decl += ("inline constexpr uint32_t composition_second_count = %d;\n"
              "extern const uint16_t composites[%d];\n\n" % (len(seconds), len(matrix)))
-    decl += ("// Normaliser quick flags of a basic-plane unit.\n"
-             "inline constexpr uint8_t quick_canonical = %d;      // decomposes canonically\n"
-             "inline constexpr uint8_t quick_compatibility = %d;  // own compatibility form\n"
-             "inline constexpr uint8_t quick_second = %d;         // composes with the one before\n"
-             "inline constexpr uint8_t quick_mark = %d;           // combining class not 0\n"
-             "inline constexpr uint8_t quick_surrogate = %d;\n"
-             "// Below these units every unit has no quick flag for the form.\n"
-             "inline constexpr uint16_t compose_floor = 0x%04X;\n"
-             "inline constexpr uint16_t decompose_floor = 0x%04X;\n"
-             "inline constexpr uint16_t compatibility_floor = 0x%04X;\n\n"
-             % (QUICK_CANONICAL, QUICK_COMPATIBILITY, QUICK_SECOND, QUICK_MARK,
-                QUICK_SURROGATE, compose_floor, decompose_floor, compat_floor))
+    decl += ("// Normaliser quick flags of a basic-plane unit: copied as it is by form D, KD,\n"
+             "// C, KC; a stable unit decomposes but composes back when a copied unit or the\n"
+             "// end follows it.\n"
+             "inline constexpr uint8_t quick_copy_d = %d;\n"
+             "inline constexpr uint8_t quick_copy_kd = %d;\n"
+             "inline constexpr uint8_t quick_copy_c = %d;\n"
+             "inline constexpr uint8_t quick_copy_kc = %d;\n"
+             "inline constexpr uint8_t quick_stable = %d;\n"
+             "inline constexpr uint32_t stable_longest = %d;  // units of a stable decomposition\n"
+             "// Every unit below the floor of a form has its copy flag.\n"
+             "inline constexpr uint16_t floor_d = 0x%04X;\n"
+             "inline constexpr uint16_t floor_kd = 0x%04X;\n"
+             "inline constexpr uint16_t floor_c = 0x%04X;\n"
+             "inline constexpr uint16_t floor_kc = 0x%04X;\n"
+             "// Every unit below this one has form-C flag 0.\n"
+             "inline constexpr uint16_t form_c_floor = 0x%04X;\n\n"
+             % ((QUICK_COPY_D, QUICK_COPY_KD, QUICK_COPY_C, QUICK_COPY_KC, QUICK_STABLE,
+                 STABLE_LONGEST) + tuple(floors) + (form_c_floor,)))
     decl += ("extern const uint8_t soundex_first_letter[256];\n"
              "extern const uint8_t soundex_digit[256];\n"
              "inline constexpr uint32_t soundex_thai_first = 0x0E01;\n"
@@ -917,7 +908,101 @@ def main():
     return 0
 
 
-QUICK_CANONICAL, QUICK_COMPATIBILITY, QUICK_SECOND, QUICK_MARK, QUICK_SURROGATE = 1, 2, 4, 8, 16
+QUICK_COPY_D, QUICK_COPY_KD, QUICK_COPY_C, QUICK_COPY_KC, QUICK_STABLE = 1, 2, 4, 8, 16
+STABLE_LONGEST = 4
+
+
+def one_pass_composition(units, ccc, pairs):
+    """The composing normaliser's handling of one decomposed character on an empty output."""
+    def compose(a, b):
+        if (a, b) in pairs:
+            return pairs[(a, b)]
+        if L_FIRST <= a < L_FIRST + L_COUNT and V_FIRST <= b < V_FIRST + V_COUNT:
+            return HANGUL_FIRST + ((a - L_FIRST) * V_COUNT + (b - V_FIRST)) * T_COUNT
+        if HANGUL_FIRST <= a < HANGUL_FIRST + HANGUL_COUNT and \
+                (a - HANGUL_FIRST) % T_COUNT == 0 and T_BASE < b < T_BASE + T_COUNT:
+            return a + b - T_BASE
+        return 0
+
+    def tail(out):
+        starter = max((i for i, u in enumerate(out) if ccc[u] == 0), default=None)
+        if starter is None or starter == len(out) - 1:
+            return out
+        composite = out[starter]
+        kept = []
+        for u in out[starter + 1:]:
+            if not kept or ccc[kept[-1]] < ccc[u]:
+                combined = compose(composite, u)
+                if combined:
+                    composite = combined
+                    continue
+            kept.append(u)
+        return out[:starter] + [composite] + kept
+
+    out = []
+    for u in units:
+        if ccc[u]:
+            position = len(out)
+            while position > 0 and ccc[out[position - 1]] > ccc[u]:
+                position -= 1
+            out.insert(position, u)
+            continue
+        if out:
+            if ccc[out[-1]] == 0:
+                combined = compose(out[-1], u)
+                if combined:
+                    out[-1] = combined
+                    continue
+            else:
+                out = tail(out)
+        out.append(u)
+    return tail(out)
+
+
+def normalizer_quick_flags(ccc, canonical, compatibility, pairs, second_number):
+    """Per basic-plane unit: may the normaliser of each form copy it unchanged?
+
+    A unit is copied by a decomposing form when it has class 0 and no decomposition for the
+    form. The composing forms also need it not to combine with the unit before it; and they
+    copy a stable unit: it has class 0, a decomposition whose first character has class 0
+    and combines with nothing before it, and the one-pass composition of that decomposition
+    gives the unit back, so that when a copied unit (or the end) follows, the normaliser's
+    result is the unit itself."""
+    def is_second(cp):
+        return second_number[cp] or V_FIRST <= cp < V_FIRST + V_COUNT or \
+            T_BASE < cp < T_BASE + T_COUNT
+
+    quick = [0] * 0x10000
+    stable_count = 0
+    for cp in range(0x10000):
+        if 0xD800 <= cp <= 0xDFFF or ccc[cp]:
+            continue
+        hangul = HANGUL_FIRST <= cp < HANGUL_FIRST + HANGUL_COUNT
+        decomposition = hangul_parts(cp) if hangul else canonical.get(cp)
+        q = 0
+        if decomposition is None:
+            q |= QUICK_COPY_D
+            if cp not in compatibility:
+                q |= QUICK_COPY_KD
+            if not is_second(cp):
+                q |= QUICK_COPY_C
+                if cp not in compatibility:
+                    q |= QUICK_COPY_KC
+        elif (not is_second(cp) and len(decomposition) <= STABLE_LONGEST
+              and all(u < 0x10000 for u in decomposition)
+              and ccc[decomposition[0]] == 0 and not is_second(decomposition[0])
+              and one_pass_composition(decomposition, ccc, pairs) == [cp]):
+            q |= QUICK_STABLE | QUICK_COPY_C
+            if cp not in compatibility:
+                q |= QUICK_COPY_KC
+            stable_count += 1
+        quick[cp] = q
+    require(stable_count > 11172 + 800, "%d stable units" % stable_count)
+    for cp in (0xE9, 0xC5, 0x304C, 0xAC00, 0xAC01, 0x1E69):
+        require(quick[cp] & QUICK_STABLE, "U+%04X must be stable" % cp)
+    for cp in (0x958, 0x212B, 0x340, 0xF900, 0x300, 0x1161, 0x11A8, 0x3099):
+        require(not quick[cp] & (QUICK_STABLE | QUICK_COPY_C), "U+%04X is not copied" % cp)
+    return quick
 
 
 def float_literal(value):

@@ -81,12 +81,12 @@ inline constexpr uint8_t form_c_default = 0;
 extern const uint8_t form_c_index[3049];
 extern const uint8_t form_c_blocks[3584];
 
-// quick: 6656 bytes, blocks of 32.
+// quick: 6592 bytes, blocks of 32.
 inline constexpr uint32_t quick_shift = 5;
 inline constexpr uint32_t quick_limit = 0x10000;
 inline constexpr uint8_t quick_default = 0;
 extern const uint8_t quick_index[2048];
-extern const uint8_t quick_blocks[4608];
+extern const uint8_t quick_blocks[4544];
 
 struct FractionRow {
   uint32_t code_point;
@@ -107,16 +107,22 @@ inline constexpr uint32_t compatibility_longest = 18;
 inline constexpr uint32_t composition_second_count = 53;
 extern const uint16_t composites[18868];
 
-// Normaliser quick flags of a basic-plane unit.
-inline constexpr uint8_t quick_canonical = 1;      // decomposes canonically
-inline constexpr uint8_t quick_compatibility = 2;  // own compatibility form
-inline constexpr uint8_t quick_second = 4;         // composes with the one before
-inline constexpr uint8_t quick_mark = 8;           // combining class not 0
-inline constexpr uint8_t quick_surrogate = 16;
-// Below these units every unit has no quick flag for the form.
-inline constexpr uint16_t compose_floor = 0x00C0;
-inline constexpr uint16_t decompose_floor = 0x00C0;
-inline constexpr uint16_t compatibility_floor = 0x00A0;
+// Normaliser quick flags of a basic-plane unit: copied as it is by form D, KD,
+// C, KC; a stable unit decomposes but composes back when a copied unit or the
+// end follows it.
+inline constexpr uint8_t quick_copy_d = 1;
+inline constexpr uint8_t quick_copy_kd = 2;
+inline constexpr uint8_t quick_copy_c = 4;
+inline constexpr uint8_t quick_copy_kc = 8;
+inline constexpr uint8_t quick_stable = 16;
+inline constexpr uint32_t stable_longest = 4;  // units of a stable decomposition
+// Every unit below the floor of a form has its copy flag.
+inline constexpr uint16_t floor_d = 0x00C0;
+inline constexpr uint16_t floor_kd = 0x00A0;
+inline constexpr uint16_t floor_c = 0x0300;
+inline constexpr uint16_t floor_kc = 0x00A0;
+// Every unit below this one has form-C flag 0.
+inline constexpr uint16_t form_c_floor = 0x0300;
 
 extern const uint8_t soundex_first_letter[256];
 extern const uint8_t soundex_digit[256];
