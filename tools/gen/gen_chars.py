@@ -512,6 +512,24 @@ def decomposition_data(chars):
     return canonical, compatibility
 
 
+def check_canonical_order(chars, table, name):
+    """Every stored string lists its marks in canonical order already."""
+    ccc = {cp: ch.ccc for cp, ch in chars.items()}
+    for cp, units in table.items():
+        points = []
+        i = 0
+        while i < len(units):
+            u = units[i]
+            if 0xD800 <= u < 0xDC00:
+                u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00)
+                i += 1
+            points.append(u)
+            i += 1
+        for a, b in zip(points, points[1:]):
+            require(not (ccc.get(b, 0) and ccc.get(a, 0) > ccc.get(b, 0)),
+                    "%s decomposition of U+%04X is not in canonical order" % (name, cp))
+
+
 def composition_pairs(chars, excluded):
     pairs = {}
     for cp, ch in chars.items():
@@ -733,6 +751,8 @@ def main():
     values, fractions = numeric_data(chars)
     fold = czone_fold(chars)
     canonical, compatibility = decomposition_data(chars)
+    check_canonical_order(chars, canonical, "canonical")
+    check_canonical_order(chars, compatibility, "compatibility")
     pairs = composition_pairs(chars, norm["Comp_Ex"])
     flags = form_c_flags(chars, norm)
     sound_first, sound_digit, sound_thai = soundex_tables()
