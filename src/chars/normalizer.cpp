@@ -19,13 +19,15 @@ Decomposition table_decomposition(uint32_t code_point, bool compatibility) {
     const uint32_t entry = compatibility_entry(code_point);
     if (entry != 0) {
       const uint32_t start = g::compatibility_offsets[entry - 1];
-      return {&g::compatibility_pool[start], g::compatibility_offsets[entry] - start};
+      return {&g::compatibility_pool[start], &g::compatibility_classes[start],
+              g::compatibility_offsets[entry] - start};
     }
   }
   const uint32_t entry = canonical_entry(code_point);
-  if (entry == 0) return {nullptr, 0};
+  if (entry == 0) return {nullptr, nullptr, 0};
   const uint32_t start = g::canonical_offsets[entry - 1];
-  return {&g::canonical_pool[start], g::canonical_offsets[entry] - start};
+  return {&g::canonical_pool[start], &g::canonical_classes[start],
+          g::canonical_offsets[entry] - start};
 }
 
 uint32_t compose_pair(uint32_t first, uint32_t second) {
@@ -56,16 +58,16 @@ class Output {
   uint32_t count() const { return count_; }
   uint32_t room() const { return size_ - count_; }
 
-  // Places one character of a decomposition; false when the output is full.
-  bool put(const uint16_t* units, uint32_t length, uint32_t code_point) {
+  // Places one character (of `length` units and class `cls`) of a decomposition; false when
+  // the output is full.
+  bool put(const uint16_t* units, uint32_t length, uint32_t cls) {
     if (count_ == size_) return false;
-    const uint32_t cls = combining_class(code_point);
     if (cls != 0) return insert_mark(units, length, cls);
     if (compose_ && count_ > 0) {
       if (last_class_ != 0) {
         compose_tail();
       } else if (length == 1) {
-        const uint32_t composite = compose_pair(out_[count_ - 1], code_point);
+        const uint32_t composite = compose_pair(out_[count_ - 1], units[0]);
         if (composite != 0) {
           out_[count_ - 1] = static_cast<uint16_t>(composite);
           last_class_ = combining_class(composite);
@@ -218,6 +220,17 @@ uint32_t copy_run_end(const uint16_t* src, uint32_t from, uint32_t length,
   return end;
 }
 
+// Places the characters of a decomposition; false when the output runs full.
+bool put_parts(Output& output, const Decomposition& parts) {
+  for (uint32_t k = 0; k < parts.length;) {
+    const uint32_t units =
+        k + 1 < parts.length && is_high_surrogate(parts.units[k]) ? 2u : 1u;
+    if (!output.put(parts.units + k, units, parts.classes[k])) return false;
+    k += units;
+  }
+  return true;
+}
+
 }  // namespace
 
 int32_t normalize(uint16_t* out, uint32_t out_size, const uint16_t* src, uint32_t src_length,
@@ -275,27 +288,26 @@ int32_t normalize(uint16_t* out, uint32_t out_size, const uint16_t* src, uint32_
         continue;
       }
     }
-    if (!is_high_surrogate(unit) && !is_low_surrogate(unit) && !is_hangul_syllable(unit)) {
+    if (!is_high_surrogate(unit) && !is_hangul_syllable(unit)) {
       // A basic-plane character: its table decomposition, or itself.
-      Decomposition parts = table_decomposition(unit, compatibility);
-      if (parts.length == 0) parts = {src + i, 1};
-      for (uint32_t k = 0; k < parts.length;) {
-        const Character part = character_at(parts.units + k, parts.length - k);
-        if (!output.put(parts.units + k, part.units, part.code_point)) return full(i);
-        k += part.units;
+      const Decomposition parts = table_decomposition(unit, compatibility);
+      if (parts.length == 0) {
+        if (!output.put(src + i, 1, combining_class(unit))) return full(i);
+      } else if (!put_parts(output, parts)) {
+        return full(i);
       }
       ++i;
       continue;
     }
     const Character ch = character_at(src + i, src_length - i);
     uint16_t jamo[4];
-    Decomposition parts{jamo, hangul_decompose(ch.code_point, jamo)};
+    const uint8_t jamo_classes[4] = {0, 0, 0, 0};
+    Decomposition parts{jamo, jamo_classes, hangul_decompose(ch.code_point, jamo)};
     if (parts.length == 0) parts = table_decomposition(ch.code_point, compatibility);
-    if (parts.length == 0) parts = {src + i, ch.units};
-    for (uint32_t k = 0; k < parts.length;) {
-      const Character part = character_at(parts.units + k, parts.length - k);
-      if (!output.put(parts.units + k, part.units, part.code_point)) return full(i);
-      k += part.units;
+    if (parts.length == 0) {
+      if (!output.put(src + i, ch.units, combining_class(ch.code_point))) return full(i);
+    } else if (!put_parts(output, parts)) {
+      return full(i);
     }
     i += ch.units;
   }

@@ -7,8 +7,9 @@ namespace tvu::chars {
 enum NormalForm : int32_t { form_c = 1, form_d = 2, form_kc = 3, form_kd = 4 };
 
 struct Decomposition {
-  const uint16_t* units;  // not terminated
-  uint32_t length;        // 0: the character has no table decomposition
+  const uint16_t* units;   // not terminated
+  const uint8_t* classes;  // combining class of the character that starts at each unit
+  uint32_t length;         // 0: the character has no table decomposition
 };
 
 // The full decomposition of a code point from the canonical table, or for compatibility

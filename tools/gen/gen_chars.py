@@ -714,6 +714,17 @@ def write_file(out_dir, name, inputs, body, is_header=False):
         handle.write("".join(text))
 
 
+def pool_classes(pool, ccc):
+    classes = []
+    for i, u in enumerate(pool):
+        if 0xD800 <= u < 0xDC00:
+            u = 0x10000 + ((u - 0xD800) << 10) + (pool[i + 1] - 0xDC00)
+        elif 0xDC00 <= u < 0xE000:
+            u = 0
+        classes.append(ccc[u])
+    return classes
+
+
 def decomposition_tables(name, table):
     """Index per code point into a list of strings in one pool of UTF-16 units."""
     entries = [0] * CODE_SPACE
@@ -829,6 +840,9 @@ def main():
         body += format_numbers(offsets, lambda v: "%d" % v, 12) + "};\n\n"
         body += "const uint16_t %s_pool[%d] = {\n" % (table.name, len(pool))
         body += format_numbers(pool, lambda v: "0x%04X" % v, 12) + "};\n\n"
+        classes = pool_classes(pool, ccc)
+        body += "const uint8_t %s_classes[%d] = {\n" % (table.name, len(classes))
+        body += format_numbers(classes, lambda v: "%d" % v, 16) + "};\n\n"
     write_file(args.out, "decompositions.cpp", [UNICODE_DATA], body)
 
     # Compositions: the first and second characters get small numbers; a matrix by those
@@ -894,6 +908,8 @@ def main():
                                  (compat_t, compat_offsets, compat_pool)):
         decl += "extern const uint16_t %s_offsets[%d];\n" % (table.name, len(offsets))
         decl += "extern const uint16_t %s_pool[%d];\n" % (table.name, len(pool))
+        decl += ("// Combining class of the character that starts at each unit of the pool.\n"
+                 "extern const uint8_t %s_classes[%d];\n" % (table.name, len(pool)))
     decl += "inline constexpr uint32_t canonical_longest = %d;\n" % max(
         len(s) for s in canonical.values())
     decl += "inline constexpr uint32_t compatibility_longest = %d;\n\n" % max(

@@ -99,8 +99,12 @@ extern const uint16_t czone_fold[143];
 
 extern const uint16_t canonical_offsets[1818];
 extern const uint16_t canonical_pool[3255];
+// Combining class of the character that starts at each unit of the pool.
+extern const uint8_t canonical_classes[3255];
 extern const uint16_t compatibility_offsets[1529];
 extern const uint16_t compatibility_pool[2990];
+// Combining class of the character that starts at each unit of the pool.
+extern const uint8_t compatibility_classes[2990];
 inline constexpr uint32_t canonical_longest = 6;
 inline constexpr uint32_t compatibility_longest = 18;
 
