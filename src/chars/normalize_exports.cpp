@@ -20,6 +20,7 @@ uint32_t terminated_length(const unichar* s) {
 
 namespace g = tvu::chars::generated;
 static_assert(g::form_c_floor >= 0x0200, "the quick test assumes flag 0 below U+0200");
+constexpr uint16_t span_length = g::form_c_span_last - g::form_c_span_first;
 
 // The form-C check over `length` units.
 int32_t form_c_check(const unichar* data, uint32_t length) {
@@ -59,6 +60,14 @@ int32_t form_c_check_terminated(const unichar* s) {
       ++s;
       continue;
     }
+    // Basic-plane units one lookup each, the longest range of flag 0 without one.
+    while (*s >= g::form_c_floor && !tvu::chars::is_high_surrogate(*s)) {
+      if (static_cast<uint16_t>(*s - g::form_c_span_first) > span_length &&
+          tvu::chars::form_c_flag(*s) != 0)
+        return 0;
+      ++s;
+    }
+    if (*s < g::form_c_floor) continue;
     const tvu::chars::Character ch = tvu::chars::character_at(s);
     if (tvu::chars::form_c_flag(ch.code_point) != 0) return 0;
     s += ch.units;

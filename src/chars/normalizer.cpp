@@ -177,6 +177,8 @@ class Output {
 
 struct FormTraits {
   uint16_t floor;       // every unit below it may be copied
+  uint16_t span_first;  // and every unit of this range
+  uint16_t span_length;
   uint64_t below_mask;  // four units that share no bit with it are all below the floor
   uint8_t copy;         // the quick flag of the units the form copies
 };
@@ -188,33 +190,53 @@ constexpr uint64_t mask_below(uint16_t floor) {
   return unit * 0x0001000100010001ull;
 }
 
-FormTraits traits_of(NormalForm form) {
-  switch (form) {
-    case form_c: return {g::floor_c, mask_below(g::floor_c), g::quick_copy_c};
-    case form_d: return {g::floor_d, mask_below(g::floor_d), g::quick_copy_d};
-    case form_kc: return {g::floor_kc, mask_below(g::floor_kc), g::quick_copy_kc};
-    case form_kd: break;
-  }
-  return {g::floor_kd, mask_below(g::floor_kd), g::quick_copy_kd};
+constexpr uint16_t span_length(uint16_t first, uint16_t last) {
+  return static_cast<uint16_t>(last - first);
 }
 
-// The end of the run of copied units that starts at `from`.
-uint32_t copy_run_end(const uint16_t* src, uint32_t from, uint32_t length,
-                      const FormTraits& traits) {
-  uint32_t end = from;
+template <NormalForm form>
+constexpr FormTraits traits_of() {
+  switch (form) {
+    case form_c:
+      return {g::floor_c, g::span_c_first, span_length(g::span_c_first, g::span_c_last),
+              mask_below(g::floor_c), g::quick_copy_c};
+    case form_d:
+      return {g::floor_d, g::span_d_first, span_length(g::span_d_first, g::span_d_last),
+              mask_below(g::floor_d), g::quick_copy_d};
+    case form_kc:
+      return {g::floor_kc, g::span_kc_first, span_length(g::span_kc_first, g::span_kc_last),
+              mask_below(g::floor_kc), g::quick_copy_kc};
+    case form_kd: break;
+  }
+  return {g::floor_kd, g::span_kd_first, span_length(g::span_kd_first, g::span_kd_last),
+          mask_below(g::floor_kd), g::quick_copy_kd};
+}
+
+// The end of the run of units that the form copies, from `end` on.
+template <NormalForm form>
+uint32_t copy_run_end(const uint16_t* src, uint32_t end, uint32_t length) {
+  static constexpr FormTraits traits = traits_of<form>();
+  const auto in_span = [](uint16_t unit) {
+    return static_cast<uint16_t>(unit - traits.span_first) <= traits.span_length;
+  };
   while (end < length) {
-    if (src[end] >= traits.floor) {
-      if ((quick_flags(src[end]) & traits.copy) == 0) break;
+    const uint16_t unit = src[end];
+    if (unit < traits.floor) {
       ++end;
-      continue;
-    }
-    ++end;
-    // Text below the floor goes four units at a time.
-    while (length - end >= 4) {
-      uint64_t four;
-      std::memcpy(&four, src + end, sizeof four);
-      if ((four & traits.below_mask) != 0) break;
-      end += 4;
+      // Text below the floor goes four units at a time.
+      while (length - end >= 4) {
+        uint64_t four;
+        std::memcpy(&four, src + end, sizeof four);
+        if ((four & traits.below_mask) != 0) break;
+        end += 4;
+      }
+    } else if (in_span(unit)) {
+      ++end;
+      while (end < length && in_span(src[end])) ++end;
+    } else if ((quick_flags(unit) & traits.copy) != 0) {
+      ++end;
+    } else {
+      break;
     }
   }
   return end;
@@ -231,13 +253,11 @@ bool put_parts(Output& output, const Decomposition& parts) {
   return true;
 }
 
-}  // namespace
-
-int32_t normalize(uint16_t* out, uint32_t out_size, const uint16_t* src, uint32_t src_length,
-                  int32_t* out_length, const uint16_t** stop, NormalForm form) {
-  const bool composes = form == form_c || form == form_kc;
-  const bool compatibility = form == form_kc || form == form_kd;
-  const FormTraits traits = traits_of(form);
+template <NormalForm form>
+int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint32_t src_length,
+                     int32_t* out_length, const uint16_t** stop) {
+  constexpr bool composes = form == form_c || form == form_kc;
+  constexpr bool compatibility = form == form_kc || form == form_kd;
   Output output(out, out_size, composes);
   const auto full = [&](uint32_t at) {
     *out_length = static_cast<int32_t>(output.count());
@@ -251,7 +271,7 @@ int32_t normalize(uint16_t* out, uint32_t out_size, const uint16_t* src, uint32_
     // Runs of units the form leaves as they are. A stable unit (one that decomposes and
     // composes back) is left only when a copied unit or the end follows it, and only with
     // room for its decomposition and the next unit's check, as the full path would need.
-    uint32_t end = copy_run_end(src, i, src_length, traits);
+    uint32_t end = copy_run_end<form>(src, i, src_length);
     if (composes && end > i && end < src_length && stable(src[end - 1])) --end;
     if (end > i) {
       if (output.room() == 0) return full(i);
@@ -315,6 +335,19 @@ int32_t normalize(uint16_t* out, uint32_t out_size, const uint16_t* src, uint32_
   *out_length = static_cast<int32_t>(output.count());
   *stop = src + src_length;
   return UNIRC_OK;
+}
+
+}  // namespace
+
+int32_t normalize(uint16_t* out, uint32_t out_size, const uint16_t* src, uint32_t src_length,
+                  int32_t* out_length, const uint16_t** stop, NormalForm form) {
+  switch (form) {
+    case form_c: return normalize_to<form_c>(out, out_size, src, src_length, out_length, stop);
+    case form_d: return normalize_to<form_d>(out, out_size, src, src_length, out_length, stop);
+    case form_kc: return normalize_to<form_kc>(out, out_size, src, src_length, out_length, stop);
+    case form_kd: break;
+  }
+  return normalize_to<form_kd>(out, out_size, src, src_length, out_length, stop);
 }
 
 }  // namespace tvu::chars

@@ -714,6 +714,20 @@ def write_file(out_dir, name, inputs, body, is_header=False):
         handle.write("".join(text))
 
 
+def longest_run(flags):
+    """First and last index of the longest run of true values (the first such run)."""
+    best = (0, 0, -1)
+    start = None
+    for index, flag in enumerate(flags + [False]):
+        if flag and start is None:
+            start = index
+        elif not flag and start is not None:
+            if index - start > best[0]:
+                best = (index - start, start, index - 1)
+            start = None
+    return best[1], best[2]
+
+
 def pool_classes(pool, ccc):
     classes = []
     for i, u in enumerate(pool):
@@ -881,6 +895,10 @@ def main():
     floors = [min(cp for cp in range(0x10000) if not quick[cp] & bit)
               for bit in (QUICK_COPY_D, QUICK_COPY_KD, QUICK_COPY_C, QUICK_COPY_KC)]
     form_c_floor = min(cp for cp in flags if flags[cp])
+    spans = [longest_run([bool(quick[cp] & bit) for cp in range(0x10000)])
+             for bit in (QUICK_COPY_D, QUICK_COPY_KD, QUICK_COPY_C, QUICK_COPY_KC)]
+    form_c_span = longest_run([flags.get(cp, 0) == 0 and not 0xD800 <= cp <= 0xDFFF
+                               for cp in range(0x10000)])
     write_file(args.out, "normalizer_quick.cpp", [UNICODE_DATA, NORM_PROPS],
                quick_t.definition())
 
@@ -930,10 +948,17 @@ def main():
              "inline constexpr uint16_t floor_kd = 0x%04X;\n"
              "inline constexpr uint16_t floor_c = 0x%04X;\n"
              "inline constexpr uint16_t floor_kc = 0x%04X;\n"
-             "// Every unit below this one has form-C flag 0.\n"
-             "inline constexpr uint16_t form_c_floor = 0x%04X;\n\n"
+             "// The longest range of units with the copy flag of a form.\n"
+             "inline constexpr uint16_t span_d_first = 0x%04X, span_d_last = 0x%04X;\n"
+             "inline constexpr uint16_t span_kd_first = 0x%04X, span_kd_last = 0x%04X;\n"
+             "inline constexpr uint16_t span_c_first = 0x%04X, span_c_last = 0x%04X;\n"
+             "inline constexpr uint16_t span_kc_first = 0x%04X, span_kc_last = 0x%04X;\n"
+             "// Every unit below this one has form-C flag 0, as has every unit of the span.\n"
+             "inline constexpr uint16_t form_c_floor = 0x%04X;\n"
+             "inline constexpr uint16_t form_c_span_first = 0x%04X, form_c_span_last = 0x%04X;\n\n"
              % ((QUICK_COPY_D, QUICK_COPY_KD, QUICK_COPY_C, QUICK_COPY_KC, QUICK_STABLE,
-                 STABLE_LONGEST) + tuple(floors) + (form_c_floor,)))
+                 STABLE_LONGEST) + tuple(floors) + sum(spans, ()) + (form_c_floor,)
+                + form_c_span))
     decl += ("extern const uint8_t soundex_first_letter[256];\n"
              "extern const uint8_t soundex_digit[256];\n"
              "inline constexpr uint32_t soundex_thai_first = 0x0E01;\n"

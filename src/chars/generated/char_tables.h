@@ -125,8 +125,14 @@ inline constexpr uint16_t floor_d = 0x00C0;
 inline constexpr uint16_t floor_kd = 0x00A0;
 inline constexpr uint16_t floor_c = 0x0300;
 inline constexpr uint16_t floor_kc = 0x00A0;
-// Every unit below this one has form-C flag 0.
+// The longest range of units with the copy flag of a form.
+inline constexpr uint16_t span_d_first = 0x30FF, span_d_last = 0xABFF;
+inline constexpr uint16_t span_kd_first = 0x33FF, span_kd_last = 0xABFF;
+inline constexpr uint16_t span_c_first = 0x309B, span_c_last = 0xD7FF;
+inline constexpr uint16_t span_kc_first = 0x33FF, span_kc_last = 0xD7FF;
+// Every unit below this one has form-C flag 0, as has every unit of the span.
 inline constexpr uint16_t form_c_floor = 0x0300;
+inline constexpr uint16_t form_c_span_first = 0x309B, form_c_span_last = 0xD7FF;
 
 extern const uint8_t soundex_first_letter[256];
 extern const uint8_t soundex_digit[256];
