@@ -98,6 +98,16 @@ class Output {
     return length;
   }
 
+  // Appends a decomposition whose first character has class 0 (room checked by the caller).
+  void append_decomposition(const Decomposition& parts) {
+    std::memcpy(out_ + count_, parts.units, parts.length * sizeof(uint16_t));
+    count_ += parts.length;
+    const uint32_t last = parts.length >= 2 && is_low_surrogate(parts.units[parts.length - 1])
+                              ? parts.length - 2
+                              : parts.length - 1;
+    last_class_ = parts.classes[last];
+  }
+
   // Appends the conjoining jamo of a syllable (room checked by the caller).
   void append_jamo(uint32_t syllable) {
     const uint32_t index = syllable - hangul_first;
@@ -313,6 +323,10 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
       const Decomposition parts = table_decomposition(unit, compatibility);
       if (parts.length == 0) {
         if (!output.put(src + i, 1, combining_class(unit))) return full(i);
+      } else if (!composes && parts.classes[0] == 0 && output.room() >= parts.length) {
+        // Decomposing forms append a decomposition that starts with a starter as it is:
+        // its marks are in canonical order and stay behind that starter.
+        output.append_decomposition(parts);
       } else if (!put_parts(output, parts)) {
         return full(i);
       }
