@@ -14,7 +14,10 @@
 
 namespace tvu::chars {
 
-Decomposition table_decomposition(uint32_t code_point, bool compatibility) {
+namespace {
+
+// The lookup itself, inlined into the normaliser's loop.
+inline Decomposition decomposition_of(uint32_t code_point, bool compatibility) {
   if (compatibility) {
     const uint32_t entry = compatibility_entry(code_point);
     if (entry != 0) {
@@ -28,6 +31,21 @@ Decomposition table_decomposition(uint32_t code_point, bool compatibility) {
   const uint32_t start = g::canonical_offsets[entry - 1];
   return {&g::canonical_pool[start], &g::canonical_classes[start],
           g::canonical_offsets[entry] - start};
+}
+
+// Copies a few units; shorter than a call for the short runs between marks.
+inline void copy_units(uint16_t* to, const uint16_t* from, uint32_t count) {
+  if (count > 16) {
+    std::memcpy(to, from, count * sizeof(uint16_t));
+    return;
+  }
+  for (uint32_t k = 0; k < count; ++k) to[k] = from[k];
+}
+
+}  // namespace
+
+Decomposition table_decomposition(uint32_t code_point, bool compatibility) {
+  return decomposition_of(code_point, compatibility);
 }
 
 uint32_t compose_pair(uint32_t first, uint32_t second) {
@@ -92,7 +110,7 @@ class Output {
   // Copies up to `length` units of class 0 that need no further work; returns how many fit.
   uint32_t copy(const uint16_t* units, uint32_t length) {
     if (length > room()) length = room();
-    std::memcpy(out_ + count_, units, length * sizeof(uint16_t));
+    copy_units(out_ + count_, units, length);
     count_ += length;
     if (length != 0) last_class_ = 0;
     return length;
@@ -100,7 +118,7 @@ class Output {
 
   // Appends a decomposition whose first character has class 0 (room checked by the caller).
   void append_decomposition(const Decomposition& parts) {
-    std::memcpy(out_ + count_, parts.units, parts.length * sizeof(uint16_t));
+    copy_units(out_ + count_, parts.units, parts.length);
     count_ += parts.length;
     const uint32_t last = parts.length >= 2 && is_low_surrogate(parts.units[parts.length - 1])
                               ? parts.length - 2
@@ -320,7 +338,7 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
     }
     if (!is_high_surrogate(unit) && !is_hangul_syllable(unit)) {
       // A basic-plane character: its table decomposition, or itself.
-      const Decomposition parts = table_decomposition(unit, compatibility);
+      const Decomposition parts = decomposition_of(unit, compatibility);
       if (parts.length == 0) {
         if (!output.put(src + i, 1, combining_class(unit))) return full(i);
       } else if (!composes && parts.classes[0] == 0 && output.room() >= parts.length) {
@@ -337,7 +355,7 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
     uint16_t jamo[4];
     const uint8_t jamo_classes[4] = {0, 0, 0, 0};
     Decomposition parts{jamo, jamo_classes, hangul_decompose(ch.code_point, jamo)};
-    if (parts.length == 0) parts = table_decomposition(ch.code_point, compatibility);
+    if (parts.length == 0) parts = decomposition_of(ch.code_point, compatibility);
     if (parts.length == 0) {
       if (!output.put(src + i, ch.units, combining_class(ch.code_point))) return full(i);
     } else if (!put_parts(output, parts)) {
