@@ -61,6 +61,11 @@ TEST(Soundex, ThaiVariants) {
       {u"\u0E01a\u0E07", 43, "\xA1"
                              "6"
                              "00"},
+      // After a skipped leading vowel the next unit is the first letter even when it is not
+      // a Thai letter; it has no Thai digit, so its digit is 0 (nothing is read beyond the
+      // Thai table).
+      {u"\u0E40Ab", 42, "\xE1"
+                         "100"},
   };
   for (const auto& row : rows) {
     int32_t result = 0;

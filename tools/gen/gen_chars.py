@@ -364,7 +364,9 @@ IDEOGRAPH_VALUES = {
 }
 FRACTION = -2
 NO_VALUE = -1
-STATED_NUMERIC_UNITS = 472  # the count the derivation rules give (see the report)
+# Basic-plane units with a value other than -1. The rules above give 472; the often quoted
+# 465 does not follow from the data together with the stated rows, so 472 is kept.
+NUMERIC_UNITS = 472
 
 
 def float32(value):
@@ -391,7 +393,7 @@ def numeric_data(chars):
     values[0x1034A] = 900
     require(fractions[0x5146] == 999999995904.0, "1.0e12 as 32-bit float")
     basic = sum(1 for cp in values if cp < 0x10000)
-    require(basic == STATED_NUMERIC_UNITS, "%d basic-plane numeric units" % basic)
+    require(basic == NUMERIC_UNITS, "%d basic-plane numeric units" % basic)
     require(sorted(cp for cp, v in values.items() if v == FRACTION) ==
             list(range(0xBC, 0xBF)) + list(range(0xF2A, 0xF34)) + list(range(0x2153, 0x215F))
             + [0x5146], "fraction units")
