@@ -102,17 +102,14 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
       }
     }
     const uint16_t unit = src[i];
-    if (!composes && is_hangul_syllable(unit)) {
-      // Syllables decompose to jamo of class 0, which are simply appended.
-      while (i < src_length && is_hangul_syllable(src[i]) && output.room() >= 3) {
+    if (!composes && is_hangul_syllable(unit) && output.room() >= 3) {
+      // Syllables decompose to jamo of class 0, which are simply appended. Near the end of
+      // the output they go unit by unit below, so that a partly written syllable is kept.
+      do {
         output.append_jamo(src[i]);
         ++i;
-      }
-      if (i < src_length && is_hangul_syllable(src[i]) && output.room() < 3) {
-        // Written unit by unit below, so that a partly written syllable is kept.
-      } else {
-        continue;
-      }
+      } while (i < src_length && is_hangul_syllable(src[i]) && output.room() >= 3);
+      continue;
     }
     if (!is_high_surrogate(unit) && !is_hangul_syllable(unit)) {
       // A basic-plane character: its table decomposition, or itself.
