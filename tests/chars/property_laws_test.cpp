@@ -93,10 +93,23 @@ TEST(NormalizationLaws, FormDIsIdempotent) {
   }
 }
 
+Units joined(Units a, const Units& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Canonically equivalent text has one form C, alone and before a letter or a mark.
 TEST(NormalizationLaws, FormCOfACharacterEqualsFormCOfItsFormD) {
+  const Units letter{'x'};
+  const Units mark{0x0301};
   for (uint32_t cp = 0; cp < code_space; ++cp) {
     const Units text = units_of(cp);
-    ASSERT_EQ(normalize(text, 1), normalize(normalize(text, 2), 1)) << std::hex << cp;
+    const Units decomposed = normalize(text, 2);
+    ASSERT_EQ(normalize(text, 1), normalize(decomposed, 1)) << std::hex << cp;
+    ASSERT_EQ(normalize(joined(text, letter), 1), normalize(joined(decomposed, letter), 1))
+        << std::hex << cp;
+    ASSERT_EQ(normalize(joined(text, mark), 1), normalize(joined(decomposed, mark), 1))
+        << std::hex << cp;
   }
 }
 
