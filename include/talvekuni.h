@@ -136,9 +136,39 @@ TVU_API int32_t TVU_CALL uniconv_FromASCII(unichar *output, int32_t output_size,
 
 /* --- i18nuni: installation root and table-file requests --- */
 
+/* Request record, passed to every handle request that may read a table file. */
+typedef struct i18nuni_Request {
+  uint32_t write_back;    /* 1 (default): part of the cache key; 0 forbids writing a message
+                             file back at close */
+  uint32_t reserved;      /* 0; kept with the cached table, read by nothing */
+  uint32_t location_kind; /* 0 (default) installation tree, 1 current directory,
+                             2 a directory given by the caller */
+} i18nuni_Request;
+
+/* Stores the defaults 1, 0, 0. UNIRC_BAD_REQUEST for a null pointer. */
+TVU_API int32_t TVU_CALL i18nuni_RequestSetDefaults(i18nuni_Request *request);
+
 /* --- unidebug: table-cache state --- */
 
+/* Cache-state record. The library keeps no statistics: the state queries fill the words
+ * 0, 0, 0, 0, 0, 1, 0. */
+typedef struct unidebug_CacheState {
+  uint32_t word[7];
+} unidebug_CacheState;
+
+TVU_API int32_t TVU_CALL unidebug_GetMsgCacheState(unidebug_CacheState *state);
+TVU_API int32_t TVU_CALL unidebug_GetCvtCacheState(unidebug_CacheState *state);
+TVU_API int32_t TVU_CALL unidebug_GetSrtCacheState(unidebug_CacheState *state);
+
 /* --- uniconv: conversion tables, handles and entry points --- */
+
+/* Releases every cached conversion table that no handle uses. UNIRC_CVT_IN_USE when some
+ * stayed, UNIRC_LOCK_FAILED when the conversion-cache lock cannot be taken. */
+TVU_API int32_t TVU_CALL uniconv_CvtCacheClear(void);
+/* Turns the 128-byte header of a conversion table file between most-significant-first and
+ * machine order (the 16-bit fields at 4, 6, 92, 94, 110 and the 32-bit fields at 8, 12, 80,
+ * 84, 88, 96, 100, 104). */
+TVU_API void TVU_CALL uniconv_ByteSwapHeader(void *header);
 
 /* --- unicset: character set names --- */
 

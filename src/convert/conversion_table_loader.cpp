@@ -1,0 +1,144 @@
+// Loading a conversion table file into a conversion cache entry.
+#include <cstring>
+#include <initializer_list>
+
+#include "convert/conversion_table.h"
+#include "frame/byte_swap.h"
+#include "frame/memory.h"
+#include "frame/tablefiles/table_file_path.h"
+#include "platform/files.h"
+
+namespace tvu::convert {
+namespace {
+
+// An allocation for the table's blocks; when memory runs short the cache gives back the
+// tables no handle uses and the allocation is tried once more.
+void* allocate_block(uint32_t size) {
+  void* block = frame::allocate(size);
+  if (block == nullptr) {
+    frame::clear_cache_locked(conversion_cache());
+    block = frame::allocate(size);
+  }
+  return block;
+}
+
+// Reads `size` bytes into a new block. -457 or -463 on failure, with nothing allocated.
+int32_t read_block(platform::File* file, uint32_t size, void** out) {
+  void* block = allocate_block(size);
+  if (block == nullptr) return UNIRC_NO_MEMORY;
+  if (platform::read_file(file, block, size) != size) {
+    frame::release(block);
+    return UNIRC_FILE_TOO_SHORT;
+  }
+  *out = block;
+  return UNIRC_OK;
+}
+
+// Every page that the index names must lie inside its block: the first and the last low
+// byte, then one element for each low byte between them. Wide blocks hold their pages at
+// even offsets.
+bool pages_fit(const uint32_t* index, const unsigned char* data, uint32_t size, bool wide) {
+  const uint64_t width = wide ? 2 : 1;
+  for (uint32_t high = 0; high < index_entries; ++high) {
+    const uint32_t offset = index[high];
+    if (offset == missing_page) continue;
+    if ((wide && (offset & 1) != 0) || offset + 2 * width > size) return false;
+    uint32_t first, last;
+    if (wide) {
+      uint16_t pair[2];
+      std::memcpy(pair, data + offset, sizeof pair);
+      first = pair[0], last = pair[1];
+    } else {
+      first = data[offset], last = data[offset + 1];
+    }
+    if (first <= last && offset + (2 + uint64_t{last} - first + 1) * width > size) return false;
+  }
+  return true;
+}
+
+void release_blocks(LoadedConversionTable& table) {
+  for (void** block : {reinterpret_cast<void**>(&table.to_unicode_index),
+                       reinterpret_cast<void**>(&table.from_unicode_index),
+                       &table.to_unicode_data, &table.from_unicode_data}) {
+    frame::release(*block);
+    *block = nullptr;
+  }
+}
+
+// Steps after the header: the two indexes, then the two blocks, each swapped to machine
+// order, then the check that every page lies in its block.
+int32_t read_indexes_and_blocks(platform::File* file, LoadedConversionTable& table) {
+  const ConversionTableHeader& header = table.header;
+  int32_t result = read_block(file, index_bytes, reinterpret_cast<void**>(&table.to_unicode_index));
+  if (result == UNIRC_OK)
+    result = read_block(file, index_bytes, reinterpret_cast<void**>(&table.from_unicode_index));
+  if (result != UNIRC_OK) return result;
+  frame::swap32_array(table.to_unicode_index, index_entries);
+  frame::swap32_array(table.from_unicode_index, index_entries);
+
+  const uint32_t to_size = header.from_unicode_offset - header.to_unicode_offset;
+  const uint32_t from_size = header.end_offset - header.from_unicode_offset;
+  result = read_block(file, to_size, &table.to_unicode_data);
+  if (result == UNIRC_OK) result = read_block(file, from_size, &table.from_unicode_data);
+  if (result != UNIRC_OK) return result;
+  const bool to_wide = header.to_unicode_width == 2;
+  const bool from_wide = header.from_unicode_width == 2;
+  if (to_wide) frame::swap16_array(table.to_unicode_data, static_cast<int32_t>(to_size / 2));
+  if (from_wide) frame::swap16_array(table.from_unicode_data, static_cast<int32_t>(from_size / 2));
+
+  if (!pages_fit(table.to_unicode_index, static_cast<unsigned char*>(table.to_unicode_data),
+                 to_size, to_wide) ||
+      !pages_fit(table.from_unicode_index, static_cast<unsigned char*>(table.from_unicode_data),
+                 from_size, from_wide))
+    return UNIRC_BAD_FILE_FORMAT;
+  return UNIRC_OK;
+}
+
+// The header's checks: magic, byte-order mark, then (after the swap) the block offsets.
+int32_t check_header(ConversionTableHeader& header) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&header);
+  if (std::memcmp(header.magic, "UTBL", 4) != 0 || bytes[6] != 0xFE || bytes[7] != 0xFF)
+    return UNIRC_BAD_FILE_FORMAT;
+  uniconv_ByteSwapHeader(&header);
+  const uint32_t a = header.to_unicode_offset;
+  const uint32_t b = header.from_unicode_offset;
+  const uint32_t c = header.end_offset;
+  if (a != data_offset || b <= a || c <= b) return UNIRC_BAD_FILE_FORMAT;
+  return UNIRC_OK;
+}
+
+}  // namespace
+
+int32_t load_conversion_table(frame::CacheEntry* entry) {
+  char name[frame::path_bytes];
+  if (uniconv_ToASCII(name, frame::path_bytes, entry->path) != UNIRC_OK)
+    return UNIRC_BAD_FILE_NAME;
+  if (entry->writer_count > 0) return UNIRC_NOT_OPEN;
+  if (entry->reader_count > 0) {
+    ++entry->reader_count;
+    return UNIRC_OK;
+  }
+  platform::File* file = platform::open_file(name, platform::OpenMode::read);
+  if (file == nullptr) return UNIRC_CANNOT_READ_FILE;
+  entry->open_mode = read_mode;
+  entry->modified = 0;
+
+  auto& table = *static_cast<LoadedConversionTable*>(entry->payload);
+  int32_t result = UNIRC_OK;
+  if (platform::read_file(file, &table.header, header_bytes) != header_bytes)
+    result = UNIRC_FILE_TOO_SHORT;
+  if (result == UNIRC_OK) result = check_header(table.header);
+  // A file shorter than its header promises is refused before any block is allocated.
+  if (result == UNIRC_OK) {
+    const platform::PathStatus status = platform::path_status(name);
+    if (status.kind == platform::PathKind::file && status.size < table.header.end_offset)
+      result = UNIRC_FILE_TOO_SHORT;
+  }
+  if (result == UNIRC_OK) result = read_indexes_and_blocks(file, table);
+  if (result != UNIRC_OK) release_blocks(table);
+  platform::close_file(file);
+  if (result == UNIRC_OK) ++entry->reader_count;
+  return result;
+}
+
+}  // namespace tvu::convert

@@ -1,0 +1,45 @@
+// The installation root, named by the environment.
+#include "frame/tablefiles/name_case.h"
+#include "frame/tablefiles/path_builder.h"
+#include "frame/tablefiles/table_file_path.h"
+#include "platform/environment.h"
+#include "talvekuni.h"
+
+namespace tvu::frame {
+namespace {
+
+// The environment value is read into a buffer of this size (value and NUL).
+constexpr uint32_t environment_bytes = 261;
+
+bool is_absolute(const uint16_t* root) {
+  if (root[0] == '\\') return true;
+#ifndef _WIN32
+  if (root[0] == '/') return true;
+#endif
+  return upper_cases_to_ascii_letter(root[0]) && root[1] == ':';
+}
+
+}  // namespace
+
+int32_t installation_root(uint16_t* out, int32_t count) {
+  char value[environment_bytes];
+  uint32_t length = platform::get_environment("TALVEKTEST", value, environment_bytes);
+  if (length == 0) length = platform::get_environment("TALVEK", value, environment_bytes);
+  if (length >= environment_bytes) {
+    if (count >= 1) out[0] = 0;
+    return UNIRC_BAD_LOCATION;
+  }
+  if (length != 0) {
+    // Widened in the host code page, so that the root comes back unchanged through
+    // uniconv_ToASCII when the path reaches the file functions.
+    if (count < 1 || uniconv_FromASCII(out, count, value) != UNIRC_OK) {
+      if (count >= 1) out[0] = 0;
+      return UNIRC_BAD_LOCATION;
+    }
+    if (is_absolute(out)) return UNIRC_OK;
+  }
+  PathBuilder root(out, count);
+  return root.add_ascii(".\\").fits() ? UNIRC_OK : UNIRC_BAD_LOCATION;
+}
+
+}  // namespace tvu::frame

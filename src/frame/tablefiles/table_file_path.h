@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+// Where table files live: the installation root from the environment, the paths of message
+// files, conversion tables and sort tables, and the directories of new message files.
+// Paths are UTF-16 with backslash separators; the platform layer turns those into the host's.
+namespace tvu::frame {
+
+// Units of every path buffer (terminator included), and bytes of its 8-bit form.
+constexpr int32_t path_units = 256;
+constexpr int32_t path_bytes = 256;
+
+enum FileKind : int32_t { message_file = 0, conversion_table = 1, sort_table = 2 };
+enum LocationKind : int32_t { in_tree = 0, in_current_directory = 1, in_given_directory = 2 };
+
+// The installation root: "TALVEKTEST", else "TALVEK", else ".\"; a relative value gives
+// ".\". UNIRC_BAD_LOCATION when the value does not fit (count units, or 260 bytes) or is no
+// well-formed host-code-page text; then out holds an empty string (when count >= 1).
+int32_t installation_root(uint16_t* out, int32_t count);
+
+// The full path of a table file; see the code for the order of checks.
+int32_t table_file_search(uint16_t* out, int32_t count, int32_t location_kind,
+                          int32_t file_kind, const uint16_t* name,
+                          const uint16_t* inner_or_directory, const uint16_t* outer);
+
+// Makes sure the tree directory of a message file (locales\unicode\<outer>\<inner>) exists.
+int32_t make_message_directories(const uint16_t* outer, const uint16_t* inner);
+
+}  // namespace tvu::frame

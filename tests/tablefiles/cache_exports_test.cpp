@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "convert/conversion_table.h"
+#include "support/fresh_process.h"
+#include "tablefiles/utf16.h"
+#include "talvekuni.h"
+
+namespace {
+
+using StateQuery = int32_t(TVU_CALL*)(unidebug_CacheState*);
+constexpr StateQuery state_queries[] = {unidebug_GetMsgCacheState, unidebug_GetCvtCacheState,
+                                        unidebug_GetSrtCacheState};
+
+TEST(CacheExports, StateQueriesReportFixedValuesWhateverTheCacheHolds) {
+  // Something in the conversion cache, to show the record does not depend on it.
+  const i18nuni_Request request{1, 0, 0};
+  tvu::frame::CacheEntry* entry = nullptr;
+  ASSERT_EQ(tvu::frame::make_entry(units(u16("x.uct")), &request, &entry), UNIRC_OK);
+  entry->payload = tvu::convert::new_loaded_table();
+  tvu::frame::insert_entry(tvu::convert::conversion_cache(), entry);
+  for (StateQuery query : state_queries) {
+    unidebug_CacheState state;
+    for (uint32_t& word : state.word) word = 0xDEAD;
+    EXPECT_EQ(query(&state), UNIRC_OK);
+    const unidebug_CacheState expected{{0, 0, 0, 0, 0, 1, 0}};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(state.word[i], expected.word[i]) << i;
+    EXPECT_EQ(query(nullptr), UNIRC_NULL_POINTER);
+  }
+  EXPECT_EQ(uniconv_CvtCacheClear(), UNIRC_CVT_IN_USE);  // the entry counts one handle
+  entry->reference_count = 0;
+  EXPECT_EQ(uniconv_CvtCacheClear(), UNIRC_OK);
+  EXPECT_EQ(tvu::convert::conversion_cache().head, nullptr);
+  EXPECT_EQ(uniconv_CvtCacheClear(), UNIRC_OK);
+}
+
+int32_t TVU_CALL make_semaphore(int32_t* semaphore) {
+  static int32_t next = 1;
+  *semaphore = next++;
+  return 1;
+}
+int32_t TVU_CALL destroy_semaphore(int32_t) { return 1; }
+// The conversion-cache (1) and message-file (3) semaphores can never be taken.
+int32_t TVU_CALL lock_semaphore(int32_t semaphore) { return semaphore == 1 || semaphore == 3 ? 0 : 1; }
+int32_t TVU_CALL unlock_semaphore(int32_t) { return 1; }
+
+TEST(CacheExports, LockFailuresAreReportedAndChangeNothing) {
+  run_in_fresh_process([] {
+    SCENARIO_CHECK(unisem_RegisterCallbacks(make_semaphore, destroy_semaphore, lock_semaphore,
+                                            unlock_semaphore, unlock_semaphore) == 1);
+    unidebug_CacheState state{};
+    SCENARIO_CHECK(unidebug_GetMsgCacheState(&state) == UNIRC_LOCK_FAILED);
+    SCENARIO_CHECK(state.word[5] == 0);
+    SCENARIO_CHECK(unidebug_GetCvtCacheState(&state) == UNIRC_OK);  // takes no lock
+    SCENARIO_CHECK(uniconv_CvtCacheClear() == UNIRC_LOCK_FAILED);
+  });
+  run_in_fresh_process([] {
+    SCENARIO_CHECK(unisem_RegisterCallbacks(make_semaphore, destroy_semaphore, lock_semaphore,
+                                            unlock_semaphore, unlock_semaphore) == 1);
+    unisem_Cleanup();  // every lock fails from now on
+    unidebug_CacheState state{};
+    SCENARIO_CHECK(unidebug_GetSrtCacheState(&state) == UNIRC_OK);
+    SCENARIO_CHECK(uniconv_CvtCacheClear() == UNIRC_LOCK_FAILED);
+  });
+}
+
+}  // namespace
