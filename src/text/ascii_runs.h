@@ -109,8 +109,13 @@ inline size_t widen_ascii_prefix(const uint8_t* in, size_t n, unichar* out) {
   return i;
 }
 
+// How far the ASCII helpers go: to the first non-ASCII element, or only over whole steps of
+// sixteen (leaving a shorter run to the caller).
+enum AsciiExtent { ascii_to_end, ascii_whole_steps };
+
 // Narrows the longest prefix of units below 0x80 of in[0..n) into out; returns its length.
-inline size_t narrow_ascii_prefix(const unichar* in, size_t n, uint8_t* out) {
+inline size_t narrow_ascii_prefix(const unichar* in, size_t n, uint8_t* out,
+                                  AsciiExtent extent = ascii_to_end) {
   size_t i = 0;
 #if TVU_TEXT_SSE2
   const __m128i high_bits = _mm_set1_epi16(static_cast<short>(0xFF80));
@@ -123,15 +128,9 @@ inline size_t narrow_ascii_prefix(const unichar* in, size_t n, uint8_t* out) {
     const __m128i ascii_a = _mm_cmpeq_epi16(_mm_and_si128(a, high_bits), zero);
     const __m128i ascii_b = _mm_cmpeq_epi16(_mm_and_si128(b, high_bits), zero);
     const auto ascii = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(ascii_a, ascii_b)));
-    const __m128i bytes = _mm_packus_epi16(a, b);
-    if (ascii == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
-      i += 16;
-      continue;
-    }
-    const auto run = static_cast<size_t>(lowest_set_bit(~ascii));
-    store_byte_prefix(out + i, bytes, run);
-    return i + run;
+    if (ascii != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    i += 16;
   }
 #else
   while (n - i >= 4) {
@@ -141,12 +140,68 @@ inline size_t narrow_ascii_prefix(const unichar* in, size_t n, uint8_t* out) {
     for (size_t k = 0; k < 4; ++k) out[i + k] = static_cast<uint8_t>(in[i + k]);
     i += 4;
   }
+  if (extent == ascii_whole_steps) return i & ~size_t{15};
 #endif
+  if (extent == ascii_whole_steps) return i;
   while (i < n && in[i] < 0x80) {
     out[i] = static_cast<uint8_t>(in[i]);
     ++i;
   }
   return i;
 }
+
+#if TVU_TEXT_SSE2
+struct ShortUnits16 {
+  uint32_t non_ascii;  // bit i set when unit i (of the first sixteen) is 0x80 or above
+  bool below_800_x32;  // all of the thirty-two units are below 0x800
+};
+
+// Looks at the units in[0..32).
+inline ShortUnits16 classify16(const unichar* in) {
+  const auto* p = reinterpret_cast<const __m128i*>(in);
+  const __m128i a = _mm_loadu_si128(p);
+  const __m128i b = _mm_loadu_si128(p + 1);
+  const __m128i c = _mm_loadu_si128(p + 2);
+  const __m128i d = _mm_loadu_si128(p + 3);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i high7 = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i high5 = _mm_set1_epi16(static_cast<short>(0xF800));
+  const __m128i ascii_a = _mm_cmpeq_epi16(_mm_and_si128(a, high7), zero);
+  const __m128i ascii_b = _mm_cmpeq_epi16(_mm_and_si128(b, high7), zero);
+  const auto ascii = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(ascii_a, ascii_b)));
+  const __m128i all = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+  const bool short_units = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(all, high5), zero)) == 0xFFFF;
+  return {~ascii & 0xFFFF, short_units};
+}
+
+// The sixteen ASCII units at in, as bytes at out.
+inline uint8_t* narrow_ascii16(const unichar* in, uint8_t* out) {
+  const auto* p = reinterpret_cast<const __m128i*>(in);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_packus_epi16(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)));
+  return out + 16;
+}
+
+// Writes the UTF-8 form of the sixteen units at `in`, all below 0x800, whose units from
+// 0x80 up are marked in `non_ascii`; returns the end of the output. Each ASCII run is
+// stored sixteen bytes at a time, so up to sixteen bytes past the returned end are scratch:
+// the caller provides that room and overwrites them. Reads in[0..32).
+inline uint8_t* encode_below_800_x16(const unichar* in, uint32_t non_ascii, uint8_t* out) {
+  uint32_t done = 0;
+  while (non_ascii != 0) {
+    const auto next = static_cast<uint32_t>(lowest_set_bit(non_ascii));
+    non_ascii &= non_ascii - 1;
+    narrow_ascii16(in + done, out);
+    out += next - done;
+    const uint32_t u = in[next];
+    out[0] = static_cast<uint8_t>(0xC0 | u >> 6);
+    out[1] = static_cast<uint8_t>(0x80 | (u & 0x3F));
+    out += 2;
+    done = next + 1;
+  }
+  narrow_ascii16(in + done, out);
+  return out + (16 - done);
+}
+#endif
 
 }  // namespace tvu::text
