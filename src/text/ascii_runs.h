@@ -2,13 +2,15 @@
 // Runs of ASCII moved between bytes and UTF-16 units many at a time: 16 bytes a step with
 // SSE2 (always present on x86-64), 8 bytes a step in a machine word elsewhere. Both read
 // and write only inside the counts they are given.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "talvekuni.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
+// TVU_TEXT_PORTABLE builds the portable path on x86-64 too, so that it can be tested there.
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(TVU_TEXT_PORTABLE)
 #include <emmintrin.h>
 #define TVU_TEXT_SSE2 1
 #else
@@ -17,7 +19,7 @@
 
 namespace tvu::text {
 
-inline int lowest_set_bit(uint32_t mask) { return __builtin_ctz(mask); }
+inline int lowest_set_bit(uint32_t mask) { return std::countr_zero(mask); }
 
 #if TVU_TEXT_SSE2
 // Stores the first `count` (below 16) units of lo:hi.
@@ -109,8 +111,8 @@ inline size_t widen_ascii_prefix(const uint8_t* in, size_t n, unichar* out) {
   return i;
 }
 
-// How far the ASCII helpers go: to the first non-ASCII element, or only over whole steps of
-// sixteen (leaving a shorter run to the caller).
+// How far the ASCII helpers go: to the first non-ASCII element, or only over whole steps
+// (sixteen units with SSE2, four elsewhere), leaving a shorter run to the caller.
 enum AsciiExtent { ascii_to_end, ascii_whole_steps };
 
 // Narrows the longest prefix of units below 0x80 of in[0..n) into out; returns its length.
@@ -140,7 +142,6 @@ inline size_t narrow_ascii_prefix(const unichar* in, size_t n, uint8_t* out,
     for (size_t k = 0; k < 4; ++k) out[i + k] = static_cast<uint8_t>(in[i + k]);
     i += 4;
   }
-  if (extent == ascii_whole_steps) return i & ~size_t{15};
 #endif
   if (extent == ascii_whole_steps) return i;
   while (i < n && in[i] < 0x80) {
@@ -150,11 +151,12 @@ inline size_t narrow_ascii_prefix(const unichar* in, size_t n, uint8_t* out,
   return i;
 }
 
-#if TVU_TEXT_SSE2
 struct ShortUnits16 {
   uint32_t non_ascii;  // bit i set when unit i (of the first sixteen) is 0x80 or above
   bool below_800_x32;  // all of the thirty-two units are below 0x800
 };
+
+#if TVU_TEXT_SSE2
 
 // Looks at the units in[0..32).
 inline ShortUnits16 classify16(const unichar* in) {
@@ -201,6 +203,36 @@ inline uint8_t* encode_below_800_x16(const unichar* in, uint32_t non_ascii, uint
   }
   narrow_ascii16(in + done, out);
   return out + (16 - done);
+}
+#else
+inline ShortUnits16 classify16(const unichar* in) {
+  uint32_t non_ascii = 0;
+  uint32_t all = 0;
+  for (uint32_t i = 0; i < 32; ++i) {
+    all |= in[i];
+    if (i < 16 && in[i] >= 0x80) non_ascii |= 1u << i;
+  }
+  return {non_ascii, all < 0x800};
+}
+
+inline uint8_t* narrow_ascii16(const unichar* in, uint8_t* out) {
+  for (size_t i = 0; i < 16; ++i) out[i] = static_cast<uint8_t>(in[i]);
+  return out + 16;
+}
+
+// Writes exactly the UTF-8 form of the sixteen units at `in`, all below 0x800.
+inline uint8_t* encode_below_800_x16(const unichar* in, uint32_t, uint8_t* out) {
+  for (size_t i = 0; i < 16; ++i) {
+    const uint32_t u = in[i];
+    if (u < 0x80) {
+      *out++ = static_cast<uint8_t>(u);
+    } else {
+      out[0] = static_cast<uint8_t>(0xC0 | u >> 6);
+      out[1] = static_cast<uint8_t>(0x80 | (u & 0x3F));
+      out += 2;
+    }
+  }
+  return out;
 }
 #endif
 

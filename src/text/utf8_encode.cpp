@@ -77,7 +77,6 @@ Transcoded encode(const unichar* in, size_t in_size, uint8_t* out, size_t out_ro
       size_t vector_backoff = 16;
       bool halted = false;
       while (p != block_end && !halted) {
-#if TVU_TEXT_SSE2
         if (p >= next_vector_try) {
           if (*p < 0x800) {
             if (!terminator_known && (known_end < p || known_end - p < 64)) {
@@ -117,9 +116,6 @@ Transcoded encode(const unichar* in, size_t in_size, uint8_t* out, size_t out_ro
           }
         }
         const unichar* const scalar_end = next_vector_try < block_end ? next_vector_try : block_end;
-#else
-        const unichar* const scalar_end = block_end;
-#endif
         // One unit at a time up to the next wide try (a pair may step one past it).
         while (p < scalar_end) {
           const uint32_t u = *p;
