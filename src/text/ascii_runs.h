@@ -1,7 +1,8 @@
 #pragma once
-// Runs of ASCII moved between bytes and UTF-16 units many at a time: 16 bytes a step with
-// SSE2 (always present on x86-64), 8 bytes a step in a machine word elsewhere. Both read
-// and write only inside the counts they are given.
+// Runs of characters moved between UTF-16 and UTF-8 many at a time: 16 units a step with
+// SSE2 (always present on x86-64), a machine word a step (or one unit) elsewhere. Each
+// helper says what it reads and writes; the widening and narrowing of ASCII runs stay
+// inside the counts they are given.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -204,7 +205,37 @@ inline uint8_t* encode_below_800_x16(const unichar* in, uint32_t non_ascii, uint
   narrow_ascii16(in + done, out);
   return out + (16 - done);
 }
+// Writes the three-byte forms of the eight units at `in` when all of them take three bytes
+// (0x800..0xFFFD without surrogates): 25 bytes are stored, the last one scratch that the
+// next character or the terminator overwrites. Otherwise writes nothing and gives false.
+inline bool encode_three_byte_x8(const unichar* in, uint8_t* out) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i top5 = _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xF800)));
+  const __m128i zero = _mm_setzero_si128();
+  // Refused: units below 0x800, surrogates, and U+FFFE, U+FFFF (the only units above 0xFFFD).
+  const __m128i refused = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi16(top5, zero),
+                   _mm_cmpeq_epi16(top5, _mm_set1_epi16(static_cast<short>(0xD800)))),
+      _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(1)), _mm_set1_epi16(-1)));
+  if (_mm_movemask_epi8(refused) != 0) return false;
+  alignas(16) uint32_t forms[8];
+  const __m128i halves[2] = {_mm_unpacklo_epi16(v, zero), _mm_unpackhi_epi16(v, zero)};
+  for (int h = 0; h < 2; ++h) {
+    const __m128i x = halves[h];
+    // Bytes E0|u>>12, 80|(u>>6 & 3F), 80|(u & 3F) in memory order in each 32-bit lane.
+    const __m128i form = _mm_or_si128(
+        _mm_or_si128(_mm_srli_epi32(x, 12), _mm_set1_epi32(0x8080E0)),
+        _mm_or_si128(_mm_and_si128(_mm_slli_epi32(x, 2), _mm_set1_epi32(0x3F00)),
+                     _mm_and_si128(_mm_slli_epi32(x, 16), _mm_set1_epi32(0x3F0000))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(forms + 4 * h), form);
+  }
+  for (int i = 0; i < 8; ++i) std::memcpy(out + 3 * i, forms + i, 4);
+  return true;
+}
+
 #else
+inline bool encode_three_byte_x8(const unichar*, uint8_t*) { return false; }
+
 inline ShortUnits16 classify16(const unichar* in) {
   uint32_t non_ascii = 0;
   uint32_t all = 0;

@@ -35,9 +35,6 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
 // surrogates are written in three bytes; U+FFFE and U+FFFF are ill-formed.
 Transcoded utf16_to_utf8(const unichar* in, size_t in_size, uint8_t* out, size_t out_room,
                          size_t max_characters = SIZE_MAX);
-// The same on an input that ends at its first 0 unit (not converted); reads no unit past it.
-Transcoded utf16_to_utf8_terminated(const unichar* in, uint8_t* out, size_t out_room,
-                                    size_t max_characters = SIZE_MAX);
 
 // UTF-16 to UTF-32: unpaired surrogates are ill-formed.
 Transcoded utf16_to_utf32(const unichar* in, size_t in_size, uint32_t* out, size_t out_room);

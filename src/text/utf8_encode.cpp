@@ -41,24 +41,21 @@ inline uint8_t* put4(uint8_t* o, uint32_t v) {
 }
 
 
-// The core for both kinds of input: with `terminated`, the input ends at its first 0 unit and
-// in_size is not used; the units are then read one at a time up to the terminator, except
-// for ASCII runs, which are measured first (a bounded scan) and then moved many at a time.
-template <bool terminated>
-Transcoded encode(const unichar* in, size_t in_size, uint8_t* out, size_t out_room,
-                  size_t max_characters) {
+}  // namespace
+
+Transcoded utf16_to_utf8(const unichar* in, size_t in_size, uint8_t* out, size_t out_room,
+                         size_t max_characters) {
   const unichar* p = in;
-  const unichar* const end = terminated ? nullptr : in + in_size;
-  const auto at_end = [end](const unichar* q) { return terminated ? *q == 0 : q == end; };
+  const unichar* const end = in + in_size;
   uint8_t* o = out;
   uint8_t* const out_end = out + out_room;
   size_t characters_left = max_characters;
   Stop stop = Stop::end;
-  while (!at_end(p) && characters_left != 0) {
+  while (p != end && characters_left != 0) {
     // A block of units that can be converted without room or count checks: no unit takes
     // more than three bytes (and a byte of scratch after them) and none is more than one
     // character.
-    size_t block = terminated ? SIZE_MAX : static_cast<size_t>(end - p);
+    size_t block = static_cast<size_t>(end - p);
     const auto out_left = static_cast<size_t>(out_end - o);
     const size_t out_units = out_left != 0 ? (out_left - 1) / 3 : 0;
     if (out_units < block) block = out_units;
@@ -67,63 +64,44 @@ Transcoded encode(const unichar* in, size_t in_size, uint8_t* out, size_t out_ro
       const unichar* const block_end = p + block;
       const unichar* const block_start = p;
       size_t pairs = 0;
-      // On terminated input the units in [p, known_end) are known to be before the
-      // terminator, so they may be read many at a time.
-      const unichar* known_end = terminated ? p : end;
-      bool terminator_known = !terminated;
-      // After a failed try the next one waits longer, so that text the wide steps do not
-      // fit (many supplementary characters, say) pays neither the tries nor the scans.
-      const unichar* next_vector_try = p;
-      size_t vector_backoff = 16;
+      // Sixteen units at a time where they are all below 0x800; after a failed try the next
+      // one waits longer, so that text these steps do not fit pays little for the tries.
+      const unichar* next_wide_try = p;
+      size_t wide_backoff = 16;
       bool halted = false;
       while (p != block_end && !halted) {
-        if (p >= next_vector_try) {
-          if (*p < 0x800) {
-            if (!terminator_known && (known_end < p || known_end - p < 64)) {
-              if (known_end < p) known_end = p;
-              const auto rest = static_cast<size_t>(block_end - known_end);
-              const size_t want = rest < 256 ? rest : 256;
-              const size_t got = length_bounded(known_end, want);
-              terminator_known = got < want;
-              known_end += got;
+        if (p >= next_wide_try) {
+          if (*p < 0x800 && block_end - p >= 32) {
+            const ShortUnits16 units = classify16(p);
+            if (units.non_ascii == 0) {
+              const size_t run = narrow_ascii_prefix(p, static_cast<size_t>(block_end - p), o,
+                                                     ascii_whole_steps);
+              p += run;
+              o += run;
+              wide_backoff = 16;
+              continue;
             }
-            const unichar* const limit = known_end < block_end ? known_end : block_end;
-            if (limit > p && limit - p >= 32) {
-              const ShortUnits16 units = classify16(p);
-              if (units.non_ascii == 0) {
-                const size_t run = narrow_ascii_prefix(p, static_cast<size_t>(limit - p), o,
-                                                       ascii_whole_steps);
-                p += run;
-                o += run;
-                vector_backoff = 16;
-                continue;
-              }
-              // The sixteen units after these are below 0x800 too and will be converted,
-              // so the scratch that the run stores leave is overwritten.
-              if (units.below_800_x32) {
-                o = encode_below_800_x16(p, units.non_ascii, o);
-                p += 16;
-                vector_backoff = 16;
-                continue;
-              }
+            // The sixteen units after these are below 0x800 too and will be converted, so
+            // the scratch that the run stores leave is overwritten.
+            if (units.below_800_x32) {
+              o = encode_below_800_x16(p, units.non_ascii, o);
+              p += 16;
+              wide_backoff = 16;
+              continue;
             }
           }
-          if (static_cast<size_t>(block_end - p) <= vector_backoff) {
-            next_vector_try = block_end;
+          if (static_cast<size_t>(block_end - p) <= wide_backoff) {
+            next_wide_try = block_end;
           } else {
-            next_vector_try = p + vector_backoff;
-            if (vector_backoff < 4096) vector_backoff *= 2;
+            next_wide_try = p + wide_backoff;
+            if (wide_backoff < 4096) wide_backoff *= 2;
           }
         }
-        const unichar* const scalar_end = next_vector_try < block_end ? next_vector_try : block_end;
-        // One unit at a time up to the next wide try (a pair may step one past it).
+        const unichar* const scalar_end = next_wide_try < block_end ? next_wide_try : block_end;
+        // One unit at a time up to the next try (a pair or an eight-unit step may pass it).
         while (p < scalar_end) {
           const uint32_t u = *p;
           if (u < 0x80) {
-            if (terminated && u == 0) {
-              halted = true;
-              break;
-            }
             *o++ = static_cast<uint8_t>(u);
             ++p;
           } else if (u < 0x800) {
@@ -132,6 +110,12 @@ Transcoded encode(const unichar* in, size_t in_size, uint8_t* out, size_t out_ro
             o += 2;
             ++p;
           } else if (!is_surrogate(u)) {
+            // Eight three-byte units at once where they follow each other (CJK, Indic).
+            if (block_end - p >= 8 && encode_three_byte_x8(p, o)) {
+              o += 24;
+              p += 8;
+              continue;
+            }
             if (u >= 0xFFFE) {
               stop = Stop::ill_formed;
               halted = true;
@@ -156,12 +140,11 @@ Transcoded encode(const unichar* in, size_t in_size, uint8_t* out, size_t out_ro
       if (stop != Stop::end) break;
       continue;
     }
-    // Near the end of the output or of the count: one character at a time, with every check.
+    // Near the end of the input, the output or the count: one character at a time, with
+    // every check.
     const uint32_t u = *p;
     const auto room = static_cast<size_t>(out_end - o);
-    // Reading the unit after a high surrogate stays inside the input: it is at most the
-    // terminator.
-    const bool pair = is_high_surrogate(u) && (terminated || end - p >= 2) && is_low_surrogate(p[1]);
+    const bool pair = is_high_surrogate(u) && end - p >= 2 && is_low_surrogate(p[1]);
     const size_t length = u < 0x80 ? 1 : u < 0x800 ? 2 : pair ? 4 : 3;
     if (room < length) {
       stop = Stop::output_full;
@@ -180,29 +163,12 @@ Transcoded encode(const unichar* in, size_t in_size, uint8_t* out, size_t out_ro
       }
       o = put3(o, u);
     } else {
-      const uint32_t v = combine_surrogates(u, p[1]);
-      o[0] = static_cast<uint8_t>(0xF0 | v >> 18);
-      o[1] = static_cast<uint8_t>(0x80 | (v >> 12 & 0x3F));
-      o[2] = static_cast<uint8_t>(0x80 | (v >> 6 & 0x3F));
-      o[3] = static_cast<uint8_t>(0x80 | (v & 0x3F));
-      o += 4;
+      o = put4(o, combine_surrogates(u, p[1]));
     }
     p += pair ? 2 : 1;
     --characters_left;
   }
   return {static_cast<size_t>(p - in), static_cast<size_t>(o - out), stop, false};
-}
-
-}  // namespace
-
-Transcoded utf16_to_utf8(const unichar* in, size_t in_size, uint8_t* out, size_t out_room,
-                         size_t max_characters) {
-  return encode<false>(in, in_size, out, out_room, max_characters);
-}
-
-Transcoded utf16_to_utf8_terminated(const unichar* in, uint8_t* out, size_t out_room,
-                                    size_t max_characters) {
-  return encode<true>(in, 0, out, out_room, max_characters);
 }
 
 }  // namespace tvu::text

@@ -209,12 +209,26 @@ TEST(Utf8FastPaths, AsciiRunsBrokenAtEveryOffset) {
         in.push_back(0);
         ASSERT_NO_FATAL_FAILURE(check_decode(in, random)) << "run " << run << " at " << at;
       }
-      for (const Units& piece : utf16_pieces) {
-        Units in(run, 'a');
-        in.insert(in.begin() + static_cast<long>(at), piece.begin(), piece.end());
-        in.insert(in.end(), 5, 'b');
-        in.push_back(0);
-        ASSERT_NO_FATAL_FAILURE(check_encode(in, random)) << "run " << run << " at " << at;
+    }
+  }
+}
+
+// Runs of ASCII, of two-byte and of three-byte units (the encoder's wide steps), broken by
+// every kind of unit at every offset.
+TEST(Utf8FastPaths, UnitRunsBrokenAtEveryOffsetWhenEncoding) {
+  std::mt19937 random(4);
+  for (const unichar filler : {unichar{'a'}, unichar{0xE9}, unichar{0x6F22}}) {
+    for (size_t run = 0; run <= 70; ++run) {
+      for (size_t at = 0; at <= run; ++at) {
+        for (const Units& piece : utf16_pieces) {
+          Units in(run, filler);
+          for (size_t k = 0; k < run; k += 3) in[k] = static_cast<unichar>(filler + k % 7);
+          in.insert(in.begin() + static_cast<long>(at), piece.begin(), piece.end());
+          in.insert(in.end(), 5, 'b');
+          in.push_back(0);
+          ASSERT_NO_FATAL_FAILURE(check_encode(in, random))
+              << "filler " << filler << " run " << run << " at " << at;
+        }
       }
     }
   }
