@@ -175,10 +175,39 @@ Transcoded utf16_to_utf8(const unichar* in, size_t in_size, uint8_t* out, size_t
 
 namespace {
 
+// A terminated input is measured and converted a piece at a time, so that each piece is
+// still in the cache when it is converted.
+constexpr size_t piece_units = 4096;
+
+tvu::text::Transcoded to_utf8_in_pieces(const unichar* in, uint8_t* out, size_t room) {
+  tvu::text::Transcoded total{0, 0, tvu::text::Stop::end, false};
+  while (true) {
+    const size_t limit = tvu::text::scan_limit(room - total.written, 1);
+    const size_t scan = limit < piece_units ? limit : piece_units;
+    size_t size = tvu::text::length_bounded(in + total.read, scan);
+    const bool complete = size < scan;  // the terminator is in this piece
+    // A pair must not be cut: a high surrogate at the end of a piece waits for the next one.
+    if (!complete && size >= 2 && tvu::text::is_high_surrogate(in[total.read + size - 1])) --size;
+    const tvu::text::Transcoded t = tvu::text::utf16_to_utf8(in + total.read, size,
+                                                             out + total.written,
+                                                             room - total.written);
+    total.read += t.read;
+    total.written += t.written;
+    total.stop = t.stop;
+    if (t.stop != tvu::text::Stop::end || complete) return total;
+  }
+}
+
 int32_t to_utf8(char* out, int32_t out_size, const unichar* in, const unichar** stop,
                 size_t max_characters) {
+  auto* bytes = reinterpret_cast<uint8_t*>(out);
+  if (max_characters == SIZE_MAX && out_size > 0) {
+    const auto room = static_cast<size_t>(out_size) - 1;
+    return tvu::text::finish_conversion(bytes, out_size, in, stop,
+                                        to_utf8_in_pieces(in, bytes, room), true);
+  }
   return tvu::text::convert_terminated(
-      reinterpret_cast<uint8_t*>(out), out_size, in, stop, SIZE_MAX, 1, true,
+      bytes, out_size, in, stop, SIZE_MAX, 1, true,
       [max_characters](const unichar* input, size_t in_size, uint8_t* output, size_t room) {
         return tvu::text::utf16_to_utf8(input, in_size, output, room, max_characters);
       });

@@ -284,6 +284,36 @@ TEST(Utf8FastPaths, RandomBytesAndUnits) {
   }
 }
 
+// Inputs longer than the pieces a terminated input is measured in, with pairs and faults
+// near every piece boundary.
+TEST(Utf8FastPaths, LongInputsAcrossMeasuredPieces) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 12; ++round) {
+    Units units;
+    Bytes bytes;
+    while (units.size() < 13000) {
+      const size_t pick = random() % utf16_pieces.size();
+      const bool clean = round % 2 == 0;
+      const size_t piece = clean ? random() % 3 : pick;
+      units.insert(units.end(), utf16_pieces[piece].begin(), utf16_pieces[piece].end());
+      const size_t run = random() % 20;
+      units.insert(units.end(), run, 'x');
+      const size_t piece8 = clean ? random() % 3 : random() % utf8_pieces.size();
+      bytes.insert(bytes.end(), utf8_pieces[piece8].begin(), utf8_pieces[piece8].end());
+      bytes.insert(bytes.end(), run, 'x');
+    }
+    // A pair straddling each of the first piece boundaries.
+    for (size_t boundary = 4096; boundary < units.size(); boundary += 4096) {
+      units[boundary - 1] = 0xD83D;
+      units[boundary] = 0xDE00;
+    }
+    units.push_back(0);
+    bytes.push_back(0);
+    ASSERT_NO_FATAL_FAILURE(check_encode(units, random)) << "round " << round;
+    ASSERT_NO_FATAL_FAILURE(check_decode(bytes, random)) << "round " << round;
+  }
+}
+
 TEST(Utf8FastPaths, RoundTripOfEveryScalarValue) {
   Units all;
   for (uint32_t v = 1; v <= 0x10FFFF; ++v) {
