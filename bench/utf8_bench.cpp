@@ -1,6 +1,8 @@
 // UTF-8 decoding (to UTF-16) and encoding (from UTF-16): ours beside ICU, glibc iconv and a
 // memcpy of the same bytes, on about 1 MB of each sample text. Throughput is counted in bytes
-// of UTF-8 for every implementation, so the ratios compare like with like.
+// of UTF-8 for every implementation, so the ratios compare like with like. Our functions take
+// terminated strings, so "icu" is given them the same way (length -1); "icu_with_length"
+// shows ICU told the length in advance.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <unicode/ustring.h>
@@ -31,8 +33,9 @@ Texts texts_of(bench::Sample kind) {
 
 void count_bytes(benchmark::State& state, size_t utf8_bytes) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(utf8_bytes));
-  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(utf8_bytes) / 1e6,
-                                              benchmark::Counter::kIsIterationInvariantRate);
+  // Megabytes of UTF-8 per second, whatever the direction.
+  state.counters["utf8_MB"] = benchmark::Counter(static_cast<double>(utf8_bytes) / 1e6,
+                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void fail_if(benchmark::State& state, bool failed, const char* what) {

@@ -50,11 +50,14 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
           p += 2;
           continue;
         }
-        if (b >= 0xE0 && b < 0xF0 && is_little_endian && block_end - p >= 8) {
-          // Two three-byte sequences checked and decoded as one word.
-          uint64_t w;
-          std::memcpy(&w, p, 8);
-          if ((w & 0xC0C0F0C0C0F0ull) == 0x8080E08080E0ull) {
+        if (b >= 0xE0 && b < 0xF0 && is_little_endian) {
+          // Three-byte sequences two at a time, checked and decoded as one word, for as
+          // long as they follow each other (CJK, Indic).
+          const uint8_t* const before = p;
+          while (block_end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if ((w & 0xC0C0F0C0C0F0ull) != 0x8080E08080E0ull) break;
             const auto v0 = static_cast<uint32_t>((w & 0x0F) << 12 | (w >> 2 & 0xFC0) | (w >> 16 & 0x3F));
             const auto v1 = static_cast<uint32_t>((w >> 12 & 0xF000) | (w >> 26 & 0xFC0) | (w >> 40 & 0x3F));
             overlong |= (v0 < 0x800) | (v1 < 0x800);
@@ -62,8 +65,8 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
             o[1] = static_cast<unichar>(v1);
             o += 2;
             p += 6;
-            continue;
           }
+          if (p != before) continue;
         }
         const uint32_t c2 = p[2];
         if (b < 0xF0) {

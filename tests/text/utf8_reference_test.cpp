@@ -191,6 +191,7 @@ const std::vector<Bytes> utf8_pieces = {
     {0xED, 0xA0, 0x80}, {0xC0, 0x80},             {0xF0, 0x8F, 0xBF, 0xBF},
     {0x80},             {0xFF},                   {0xE2, 0x82},
     {0xF4, 0x90, 0x80, 0x80}, {0xDF, 0xBF},        {0x7F},
+    {0xE0, 0x9F, 0xBF},
 };
 
 const std::vector<Units> utf16_pieces = {
@@ -198,16 +199,26 @@ const std::vector<Units> utf16_pieces = {
     {0xFFFD}, {0xDBFF, 0xDFFF}, {0x80},
 };
 
-TEST(Utf8FastPaths, AsciiRunsBrokenAtEveryOffset) {
+// Runs of one-, two- and three-byte sequences (the decoder's wide steps), broken by every
+// kind of sequence, well-formed or not, at every offset.
+TEST(Utf8FastPaths, SequenceRunsBrokenAtEveryOffsetWhenDecoding) {
   std::mt19937 random(1);
-  for (size_t run = 0; run <= 70; ++run) {
-    for (size_t at = 0; at <= run; ++at) {
-      for (const Bytes& piece : utf8_pieces) {
-        Bytes in(run, 'a');
-        in.insert(in.begin() + static_cast<long>(at), piece.begin(), piece.end());
-        in.insert(in.end(), 5, 'b');
-        in.push_back(0);
-        ASSERT_NO_FATAL_FAILURE(check_decode(in, random)) << "run " << run << " at " << at;
+  const Bytes fillers[] = {{'a'}, {0xC3, 0xA9}, {0xE6, 0xBC, 0xA2}};
+  for (const Bytes& filler : fillers) {
+    for (size_t run = 0; run <= 70; ++run) {
+      for (size_t at = 0; at <= run; ++at) {
+        for (const Bytes& piece : utf8_pieces) {
+          Bytes in;
+          for (size_t k = 0; k < run; ++k) {
+            if (k == at) in.insert(in.end(), piece.begin(), piece.end());
+            in.insert(in.end(), filler.begin(), filler.end());
+          }
+          if (at == run) in.insert(in.end(), piece.begin(), piece.end());
+          in.insert(in.end(), 5, 'b');
+          in.push_back(0);
+          ASSERT_NO_FATAL_FAILURE(check_decode(in, random))
+              << "filler " << filler.size() << " run " << run << " at " << at;
+        }
       }
     }
   }
