@@ -40,6 +40,95 @@ inline uint8_t* put4(uint8_t* o, uint32_t v) {
   return o + 4;
 }
 
+// Converts the units of [p, block_end), for which the output has room (three bytes a unit
+// and one of scratch) and the count allows; stops early only at U+FFFE or U+FFFF, or
+// before a high surrogate at the end of the block. Kept out of line so that the loop has
+// the registers to itself.
+struct BlockResult {
+  const unichar* p;
+  uint8_t* o;
+  size_t pairs;
+  bool ill_formed;
+};
+
+[[gnu::noinline]] BlockResult encode_block(const unichar* p, const unichar* const block_end,
+                                           uint8_t* o) {
+  size_t pairs = 0;
+  Stop stop = Stop::end;
+  // Sixteen units at a time where they are all below 0x800; after a failed try the next
+  // one waits longer, so that text these steps do not fit pays little for the tries.
+  const unichar* next_wide_try = p;
+  size_t wide_backoff = 16;
+  bool halted = false;
+  while (p != block_end && !halted) {
+    if (p >= next_wide_try) {
+      if (*p < 0x800 && block_end - p >= 32) {
+        const ShortUnits16 units = classify16(p);
+        if (units.non_ascii == 0) {
+          const size_t run = narrow_ascii_prefix(p, static_cast<size_t>(block_end - p), o,
+                                                 ascii_whole_steps);
+          p += run;
+          o += run;
+          wide_backoff = 16;
+          continue;
+        }
+        // The sixteen units after these are below 0x800 too and will be converted, so
+        // the scratch that the run stores leave is overwritten.
+        if (units.below_800_x32) {
+          o = encode_below_800_x16(p, units.non_ascii, o);
+          p += 16;
+          wide_backoff = 16;
+          continue;
+        }
+      }
+      if (static_cast<size_t>(block_end - p) <= wide_backoff) {
+        next_wide_try = block_end;
+      } else {
+        next_wide_try = p + wide_backoff;
+        if (wide_backoff < 4096) wide_backoff *= 2;
+      }
+    }
+    const unichar* const scalar_end = next_wide_try < block_end ? next_wide_try : block_end;
+    // One unit at a time up to the next try (a pair or an eight-unit step may pass it).
+    while (p < scalar_end) {
+      const uint32_t u = *p;
+      if (u < 0x80) {
+        *o++ = static_cast<uint8_t>(u);
+        ++p;
+      } else if (u < 0x800) {
+        o[0] = static_cast<uint8_t>(0xC0 | u >> 6);
+        o[1] = static_cast<uint8_t>(0x80 | (u & 0x3F));
+        o += 2;
+        ++p;
+      } else if (!is_surrogate(u)) {
+        // Eight three-byte units at once where they follow each other (CJK, Indic).
+        if (block_end - p >= 8 && encode_three_byte_x8(p, o)) {
+          o += 24;
+          p += 8;
+          continue;
+        }
+        if (u >= 0xFFFE) {
+          stop = Stop::ill_formed;
+          halted = true;
+          break;
+        }
+        o = put3_wide(o, u);
+        ++p;
+      } else if (is_high_surrogate(u) && block_end - p >= 2 && is_low_surrogate(p[1])) {
+        o = put4(o, combine_surrogates(u, p[1]));
+        p += 2;
+        ++pairs;
+      } else if (is_high_surrogate(u) && block_end - p == 1) {
+        halted = true;  // its partner, if any, lies past the block
+        break;
+      } else {
+        o = put3_wide(o, u);  // unpaired
+        ++p;
+      }
+    }
+  }
+  return {p, o, pairs, stop == Stop::ill_formed};
+}
 
 }  // namespace
 
@@ -61,83 +150,14 @@ Transcoded utf16_to_utf8(const unichar* in, size_t in_size, uint8_t* out, size_t
     if (out_units < block) block = out_units;
     if (characters_left < block) block = characters_left;
     if (block >= 16) {
-      const unichar* const block_end = p + block;
-      const unichar* const block_start = p;
-      size_t pairs = 0;
-      // Sixteen units at a time where they are all below 0x800; after a failed try the next
-      // one waits longer, so that text these steps do not fit pays little for the tries.
-      const unichar* next_wide_try = p;
-      size_t wide_backoff = 16;
-      bool halted = false;
-      while (p != block_end && !halted) {
-        if (p >= next_wide_try) {
-          if (*p < 0x800 && block_end - p >= 32) {
-            const ShortUnits16 units = classify16(p);
-            if (units.non_ascii == 0) {
-              const size_t run = narrow_ascii_prefix(p, static_cast<size_t>(block_end - p), o,
-                                                     ascii_whole_steps);
-              p += run;
-              o += run;
-              wide_backoff = 16;
-              continue;
-            }
-            // The sixteen units after these are below 0x800 too and will be converted, so
-            // the scratch that the run stores leave is overwritten.
-            if (units.below_800_x32) {
-              o = encode_below_800_x16(p, units.non_ascii, o);
-              p += 16;
-              wide_backoff = 16;
-              continue;
-            }
-          }
-          if (static_cast<size_t>(block_end - p) <= wide_backoff) {
-            next_wide_try = block_end;
-          } else {
-            next_wide_try = p + wide_backoff;
-            if (wide_backoff < 4096) wide_backoff *= 2;
-          }
-        }
-        const unichar* const scalar_end = next_wide_try < block_end ? next_wide_try : block_end;
-        // One unit at a time up to the next try (a pair or an eight-unit step may pass it).
-        while (p < scalar_end) {
-          const uint32_t u = *p;
-          if (u < 0x80) {
-            *o++ = static_cast<uint8_t>(u);
-            ++p;
-          } else if (u < 0x800) {
-            o[0] = static_cast<uint8_t>(0xC0 | u >> 6);
-            o[1] = static_cast<uint8_t>(0x80 | (u & 0x3F));
-            o += 2;
-            ++p;
-          } else if (!is_surrogate(u)) {
-            // Eight three-byte units at once where they follow each other (CJK, Indic).
-            if (block_end - p >= 8 && encode_three_byte_x8(p, o)) {
-              o += 24;
-              p += 8;
-              continue;
-            }
-            if (u >= 0xFFFE) {
-              stop = Stop::ill_formed;
-              halted = true;
-              break;
-            }
-            o = put3_wide(o, u);
-            ++p;
-          } else if (is_high_surrogate(u) && block_end - p >= 2 && is_low_surrogate(p[1])) {
-            o = put4(o, combine_surrogates(u, p[1]));
-            p += 2;
-            ++pairs;
-          } else if (is_high_surrogate(u) && block_end - p == 1) {
-            halted = true;  // its partner, if any, lies past the block
-            break;
-          } else {
-            o = put3_wide(o, u);  // unpaired
-            ++p;
-          }
-        }
+      const BlockResult r = encode_block(p, p + block, o);
+      characters_left -= static_cast<size_t>(r.p - p) - r.pairs;
+      p = r.p;
+      o = r.o;
+      if (r.ill_formed) {
+        stop = Stop::ill_formed;
+        break;
       }
-      characters_left -= static_cast<size_t>(p - block_start) - pairs;
-      if (stop != Stop::end) break;
       continue;
     }
     // Near the end of the input, the output or the count: one character at a time, with
