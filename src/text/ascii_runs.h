@@ -42,26 +42,6 @@ inline void store_unit_prefix(unichar* out, __m128i lo, __m128i hi, size_t count
   _mm_storel_epi64(reinterpret_cast<__m128i*>(&units), rest);
   for (size_t k = 0; k < count; ++k) out[k] = static_cast<unichar>(units >> (16 * k));
 }
-
-// Stores the first `count` (below 16) bytes of v.
-inline void store_byte_prefix(uint8_t* out, __m128i v, size_t count) {
-  if (count >= 8) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), v);
-    out += 8;
-    count -= 8;
-    v = _mm_srli_si128(v, 8);
-  }
-  uint64_t bytes;
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(&bytes), v);
-  if (count >= 4) {
-    const auto four = static_cast<uint32_t>(bytes);
-    std::memcpy(out, &four, 4);
-    out += 4;
-    count -= 4;
-    bytes >>= 32;
-  }
-  for (size_t k = 0; k < count; ++k) out[k] = static_cast<uint8_t>(bytes >> (8 * k));
-}
 #endif
 
 // Widens the longest ASCII prefix of in[0..n) into out; returns its length.
