@@ -40,6 +40,18 @@ inline uint8_t* put4(uint8_t* o, uint32_t v) {
   return o + 4;
 }
 
+// Writes the four bytes of the supplementary code point v with one store.
+inline uint8_t* put4_word(uint8_t* o, uint32_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint32_t word = (0xF0 | v >> 18) | (0x80 | (v >> 12 & 0x3F)) << 8 |
+                          (0x80 | (v >> 6 & 0x3F)) << 16 | (0x80 | (v & 0x3F)) << 24;
+    std::memcpy(o, &word, 4);
+    return o + 4;
+  } else {
+    return put4(o, v);
+  }
+}
+
 // Converts the units of [p, block_end), for which the output has room (three bytes a unit
 // and one of scratch) and the count allows; stops early only at U+FFFE or U+FFFF, or
 // before a high surrogate at the end of the block. Kept out of line so that the loop has
@@ -115,7 +127,7 @@ struct BlockResult {
         o = put3_wide(o, u);
         ++p;
       } else if (is_high_surrogate(u) && block_end - p >= 2 && is_low_surrogate(p[1])) {
-        o = put4(o, combine_surrogates(u, p[1]));
+        o = put4_word(o, combine_surrogates(u, p[1]));
         p += 2;
         ++pairs;
       } else if (is_high_surrogate(u) && block_end - p == 1) {
