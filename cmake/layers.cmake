@@ -24,3 +24,14 @@ function(tvu_layer name)
     target_link_libraries(tvu_${name} ${scope} tvu_${dep})
   endforeach()
 endfunction()
+
+# Adds every immediate subfolder of the current folder that has a CMakeLists.txt, so that a
+# new test suite or tool needs no edit of its parent.
+function(tvu_add_child_folders)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(dir IN LISTS children)
+    if(IS_DIRECTORY "${dir}" AND EXISTS "${dir}/CMakeLists.txt")
+      add_subdirectory("${dir}")
+    endif()
+  endforeach()
+endfunction()

@@ -322,7 +322,98 @@ TVU_API int32_t TVU_CALL uniflbak_Convert(char *output, int32_t output_size, con
 
 /* --- unictype: character properties --- */
 
+/* Property word: bits 31..28 kind (0 unassigned, 1 control/format/space, 2 graphic,
+ * 3 surrogate, 4 private use, 8 noncharacter), 27..24 bidi class, 23 delimiter, 22 non-break,
+ * 21 composing, 20 nonspacing mark, 19..0 flags of the kind. Functions taking p read the
+ * character at p (a unit, or a surrogate pair as one character). */
+TVU_API uint32_t TVU_CALL unictype_GetProperty(unichar unit);
+TVU_API uint32_t TVU_CALL unictype_UTF16GetProperty(const unichar *p);
+TVU_API int32_t TVU_CALL unictype_GetBidiProperty(unichar unit);
+TVU_API int32_t TVU_CALL unictype_UTF16GetBidiProperty(const unichar *p);
+TVU_API int32_t TVU_CALL unictype_HasProperty(const unichar *p, uint32_t mask);
+TVU_API int32_t TVU_CALL unictype_HasBidiProperty(const unichar *p, int32_t bidi_class);
+/* which = 0: SQL identifier start; any other value: identifier part. */
+TVU_API int32_t TVU_CALL unictype_HasSQLProperty(const unichar *p, int32_t which);
+/* Units at the start of s whose characters match (Span) or do not match (CSpan) mask. */
+TVU_API int32_t TVU_CALL unictype_Span(const unichar *s, uint32_t mask);
+TVU_API int32_t TVU_CALL unictype_CSpan(const unichar *s, uint32_t mask);
+/* Predicates on one unit: 1 or 0. */
+TVU_API int32_t TVU_CALL unictype_IsNonBreak(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsDelimiter(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsComposing(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsZeroWidth(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsSpace(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsWhiteSpace(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsISOControl(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsAlphabetic(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsIdeographic(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsComposite(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsNumeric(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsDecimalDigit(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsExtender(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsHexDigit(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsPaired(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsLeftOfPair(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsDash(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsHyphen(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsPunctuation(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsQuote(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsTerminal(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsCurrency(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsDiacritic(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsSQLIDStart(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsSQLIDPart(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsAlphaOrDigit(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsAlphaOrDiacritic(unichar unit);
+TVU_API int32_t TVU_CALL unictype_IsAlphaOrApostrophe(unichar unit);
+
 /* --- unictfrm: case, numeric values, normalisation, Soundex --- */
+
+/* Case mapping and case kinds; the string forms work in place. */
+TVU_API unichar TVU_CALL unictfrm_ToUpper(unichar unit);
+TVU_API unichar TVU_CALL unictfrm_ToLower(unichar unit);
+TVU_API void TVU_CALL unictfrm_StrToUpper(unichar *s);
+TVU_API void TVU_CALL unictfrm_StrToLower(unichar *s);
+TVU_API int32_t TVU_CALL unictfrm_IsUpper(unichar unit);
+TVU_API int32_t TVU_CALL unictfrm_IsLower(unichar unit);
+TVU_API int32_t TVU_CALL unictfrm_IsTitle(unichar unit);
+TVU_API int32_t TVU_CALL unictfrm_UTF16IsUpper(const unichar *p);
+TVU_API int32_t TVU_CALL unictfrm_UTF16IsLower(const unichar *p);
+TVU_API int32_t TVU_CALL unictfrm_UTF16IsTitle(const unichar *p);
+
+/* Width folding: full-width ASCII, and the half-width and full-width compatibility zone. */
+TVU_API unichar TVU_CALL unictfrm_FoldASCII(unichar unit);
+TVU_API void TVU_CALL unictfrm_StrFoldASCII(unichar *s);
+TVU_API unichar TVU_CALL unictfrm_FoldCZone(unichar unit);
+TVU_API void TVU_CALL unictfrm_StrFoldCZone(unichar *s);
+
+/* Numeric values: -1 without value, -2 for a value that is not a whole number. */
+TVU_API int32_t TVU_CALL unictfrm_ToIntValue(unichar unit);
+TVU_API int32_t TVU_CALL unictfrm_UTF16ToIntValue(const unichar *p);
+TVU_API double TVU_CALL unictfrm_ToFloatValue(unichar unit);
+TVU_API double TVU_CALL unictfrm_UTF16ToFloatValue(const unichar *p);
+TVU_API int32_t TVU_CALL unictfrm_ToHexValue(unichar unit);
+TVU_API int32_t TVU_CALL unictfrm_UTF16ToHexValue(const unichar *p);
+/* Digit strings in radix 2..16. */
+TVU_API int32_t TVU_CALL unictfrm_StrToInt(uint32_t *out, const unichar *s, int32_t radix);
+TVU_API int32_t TVU_CALL unictfrm_IntToStr(unichar *out, int32_t out_size, uint32_t value,
+                                           int32_t radix, int32_t width);
+
+/* Normalisation: form 1 C, 2 D, 3 KC, 4 KD. */
+TVU_API int32_t TVU_CALL unictfrm_GetCombiningClass(const unichar *p);
+TVU_API int32_t TVU_CALL unictfrm_IsFormCData(const unichar *data, int32_t length);
+TVU_API int32_t TVU_CALL unictfrm_IsFormC(const unichar *s);
+TVU_API int32_t TVU_CALL unictfrm_DataNormalize(unichar *out, int32_t out_size,
+                                                const unichar *src, int32_t src_length,
+                                                int32_t *out_length, const unichar **stop,
+                                                int32_t form);
+TVU_API int32_t TVU_CALL unictfrm_Normalize(unichar *out, int32_t out_size, const unichar *src,
+                                            int32_t *out_length, const unichar **stop,
+                                            int32_t form);
+
+/* Soundex: variant 0, 1, 2 (Latin), 42, 43 (Thai); output of at least 5 bytes. */
+TVU_API int32_t TVU_CALL unictfrm_Soundex(char *output, int32_t output_size,
+                                          const unichar *word, int32_t variant);
 
 /* --- unisort, unicanon: collation --- */
 

@@ -1,14 +1,17 @@
 #pragma once
-// Runs of ASCII moved between bytes and UTF-16 units many at a time: 16 bytes a step with
-// SSE2 (always present on x86-64), 8 bytes a step in a machine word elsewhere. Both read
-// and write only inside the counts they are given.
+// Runs of characters moved between UTF-16 and UTF-8 many at a time: 16 units a step with
+// SSE2 (always present on x86-64), a machine word a step (or one unit) elsewhere. Each
+// helper says what it reads and writes; the widening and narrowing of ASCII runs stay
+// inside the counts they are given.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "talvekuni.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
+// TVU_TEXT_PORTABLE builds the portable path on x86-64 too, so that it can be tested there.
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(TVU_TEXT_PORTABLE)
 #include <emmintrin.h>
 #define TVU_TEXT_SSE2 1
 #else
@@ -17,7 +20,7 @@
 
 namespace tvu::text {
 
-inline int lowest_set_bit(uint32_t mask) { return __builtin_ctz(mask); }
+inline int lowest_set_bit(uint32_t mask) { return std::countr_zero(mask); }
 
 #if TVU_TEXT_SSE2
 // Stores the first `count` (below 16) units of lo:hi.
@@ -38,26 +41,6 @@ inline void store_unit_prefix(unichar* out, __m128i lo, __m128i hi, size_t count
   uint64_t units;
   _mm_storel_epi64(reinterpret_cast<__m128i*>(&units), rest);
   for (size_t k = 0; k < count; ++k) out[k] = static_cast<unichar>(units >> (16 * k));
-}
-
-// Stores the first `count` (below 16) bytes of v.
-inline void store_byte_prefix(uint8_t* out, __m128i v, size_t count) {
-  if (count >= 8) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), v);
-    out += 8;
-    count -= 8;
-    v = _mm_srli_si128(v, 8);
-  }
-  uint64_t bytes;
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(&bytes), v);
-  if (count >= 4) {
-    const auto four = static_cast<uint32_t>(bytes);
-    std::memcpy(out, &four, 4);
-    out += 4;
-    count -= 4;
-    bytes >>= 32;
-  }
-  for (size_t k = 0; k < count; ++k) out[k] = static_cast<uint8_t>(bytes >> (8 * k));
 }
 #endif
 
@@ -109,8 +92,13 @@ inline size_t widen_ascii_prefix(const uint8_t* in, size_t n, unichar* out) {
   return i;
 }
 
+// How far the ASCII helpers go: to the first non-ASCII element, or only over whole steps
+// (sixteen units with SSE2, four elsewhere), leaving a shorter run to the caller.
+enum AsciiExtent { ascii_to_end, ascii_whole_steps };
+
 // Narrows the longest prefix of units below 0x80 of in[0..n) into out; returns its length.
-inline size_t narrow_ascii_prefix(const unichar* in, size_t n, uint8_t* out) {
+inline size_t narrow_ascii_prefix(const unichar* in, size_t n, uint8_t* out,
+                                  AsciiExtent extent = ascii_to_end) {
   size_t i = 0;
 #if TVU_TEXT_SSE2
   const __m128i high_bits = _mm_set1_epi16(static_cast<short>(0xFF80));
@@ -123,15 +111,9 @@ inline size_t narrow_ascii_prefix(const unichar* in, size_t n, uint8_t* out) {
     const __m128i ascii_a = _mm_cmpeq_epi16(_mm_and_si128(a, high_bits), zero);
     const __m128i ascii_b = _mm_cmpeq_epi16(_mm_and_si128(b, high_bits), zero);
     const auto ascii = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(ascii_a, ascii_b)));
-    const __m128i bytes = _mm_packus_epi16(a, b);
-    if (ascii == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
-      i += 16;
-      continue;
-    }
-    const auto run = static_cast<size_t>(lowest_set_bit(~ascii));
-    store_byte_prefix(out + i, bytes, run);
-    return i + run;
+    if (ascii != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    i += 16;
   }
 #else
   while (n - i >= 4) {
@@ -142,11 +124,127 @@ inline size_t narrow_ascii_prefix(const unichar* in, size_t n, uint8_t* out) {
     i += 4;
   }
 #endif
+  if (extent == ascii_whole_steps) return i;
   while (i < n && in[i] < 0x80) {
     out[i] = static_cast<uint8_t>(in[i]);
     ++i;
   }
   return i;
 }
+
+struct ShortUnits16 {
+  uint32_t non_ascii;  // bit i set when unit i (of the first sixteen) is 0x80 or above
+  bool below_800_x32;  // all of the thirty-two units are below 0x800
+};
+
+#if TVU_TEXT_SSE2
+
+// Looks at the units in[0..32).
+inline ShortUnits16 classify16(const unichar* in) {
+  const auto* p = reinterpret_cast<const __m128i*>(in);
+  const __m128i a = _mm_loadu_si128(p);
+  const __m128i b = _mm_loadu_si128(p + 1);
+  const __m128i c = _mm_loadu_si128(p + 2);
+  const __m128i d = _mm_loadu_si128(p + 3);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i high7 = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i high5 = _mm_set1_epi16(static_cast<short>(0xF800));
+  const __m128i ascii_a = _mm_cmpeq_epi16(_mm_and_si128(a, high7), zero);
+  const __m128i ascii_b = _mm_cmpeq_epi16(_mm_and_si128(b, high7), zero);
+  const auto ascii = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(ascii_a, ascii_b)));
+  const __m128i all = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+  const bool short_units = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(all, high5), zero)) == 0xFFFF;
+  return {~ascii & 0xFFFF, short_units};
+}
+
+// The sixteen ASCII units at in, as bytes at out.
+inline uint8_t* narrow_ascii16(const unichar* in, uint8_t* out) {
+  const auto* p = reinterpret_cast<const __m128i*>(in);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_packus_epi16(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)));
+  return out + 16;
+}
+
+// Writes the UTF-8 form of the sixteen units at `in`, all below 0x800, whose units from
+// 0x80 up are marked in `non_ascii`; returns the end of the output. Each ASCII run is
+// stored sixteen bytes at a time, so up to sixteen bytes past the returned end are scratch:
+// the caller provides that room and overwrites them. Reads in[0..32).
+inline uint8_t* encode_below_800_x16(const unichar* in, uint32_t non_ascii, uint8_t* out) {
+  uint32_t done = 0;
+  while (non_ascii != 0) {
+    const auto next = static_cast<uint32_t>(lowest_set_bit(non_ascii));
+    non_ascii &= non_ascii - 1;
+    narrow_ascii16(in + done, out);
+    out += next - done;
+    const uint32_t u = in[next];
+    out[0] = static_cast<uint8_t>(0xC0 | u >> 6);
+    out[1] = static_cast<uint8_t>(0x80 | (u & 0x3F));
+    out += 2;
+    done = next + 1;
+  }
+  narrow_ascii16(in + done, out);
+  return out + (16 - done);
+}
+// Writes the three-byte forms of the eight units at `in` when all of them take three bytes
+// (0x800..0xFFFD without surrogates): 25 bytes are stored, the last one scratch that the
+// next character or the terminator overwrites. Otherwise writes nothing and gives false.
+inline bool encode_three_byte_x8(const unichar* in, uint8_t* out) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i top5 = _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xF800)));
+  const __m128i zero = _mm_setzero_si128();
+  // Refused: units below 0x800, surrogates, and U+FFFE, U+FFFF (the only units above 0xFFFD).
+  const __m128i refused = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi16(top5, zero),
+                   _mm_cmpeq_epi16(top5, _mm_set1_epi16(static_cast<short>(0xD800)))),
+      _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(1)), _mm_set1_epi16(-1)));
+  if (_mm_movemask_epi8(refused) != 0) return false;
+  alignas(16) uint32_t forms[8];
+  const __m128i halves[2] = {_mm_unpacklo_epi16(v, zero), _mm_unpackhi_epi16(v, zero)};
+  for (int h = 0; h < 2; ++h) {
+    const __m128i x = halves[h];
+    // Bytes E0|u>>12, 80|(u>>6 & 3F), 80|(u & 3F) in memory order in each 32-bit lane.
+    const __m128i form = _mm_or_si128(
+        _mm_or_si128(_mm_srli_epi32(x, 12), _mm_set1_epi32(0x8080E0)),
+        _mm_or_si128(_mm_and_si128(_mm_slli_epi32(x, 2), _mm_set1_epi32(0x3F00)),
+                     _mm_and_si128(_mm_slli_epi32(x, 16), _mm_set1_epi32(0x3F0000))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(forms + 4 * h), form);
+  }
+  for (int i = 0; i < 8; ++i) std::memcpy(out + 3 * i, forms + i, 4);
+  return true;
+}
+
+#else
+inline bool encode_three_byte_x8(const unichar*, uint8_t*) { return false; }
+
+inline ShortUnits16 classify16(const unichar* in) {
+  uint32_t non_ascii = 0;
+  uint32_t all = 0;
+  for (uint32_t i = 0; i < 32; ++i) {
+    all |= in[i];
+    if (i < 16 && in[i] >= 0x80) non_ascii |= 1u << i;
+  }
+  return {non_ascii, all < 0x800};
+}
+
+inline uint8_t* narrow_ascii16(const unichar* in, uint8_t* out) {
+  for (size_t i = 0; i < 16; ++i) out[i] = static_cast<uint8_t>(in[i]);
+  return out + 16;
+}
+
+// Writes exactly the UTF-8 form of the sixteen units at `in`, all below 0x800.
+inline uint8_t* encode_below_800_x16(const unichar* in, uint32_t, uint8_t* out) {
+  for (size_t i = 0; i < 16; ++i) {
+    const uint32_t u = in[i];
+    if (u < 0x80) {
+      *out++ = static_cast<uint8_t>(u);
+    } else {
+      out[0] = static_cast<uint8_t>(0xC0 | u >> 6);
+      out[1] = static_cast<uint8_t>(0x80 | (u & 0x3F));
+      out += 2;
+    }
+  }
+  return out;
+}
+#endif
 
 }  // namespace tvu::text

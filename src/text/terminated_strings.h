@@ -35,21 +35,17 @@ inline size_t terminated_length(const uint32_t* s, size_t limit) {
   return n;
 }
 
-// Runs `core` over the terminated input (or its first `in_limit` units) into an output of
-// `out_size` units with room kept for the terminator, then applies the common rules: the
-// stop output, the terminator (on failure only when `terminate_on_failure`), and the result.
-template <class In, class Out, class Core>
-int32_t convert_terminated(Out* out, int32_t out_size, const In* in, const In** stop,
-                           size_t in_limit, size_t input_per_output, bool terminate_on_failure,
-                           Core core) {
+// Applies the common rules after a core ran over a terminated input into an output of
+// `out_size` units (room kept for the terminator): the stop output, the terminator (on
+// failure only when `terminate_on_failure`), and the result. An output size below 1 stops
+// at the input and writes nothing.
+template <class In, class Out>
+int32_t finish_conversion(Out* out, int32_t out_size, const In* in, const In** stop,
+                          const Transcoded& t, bool terminate_on_failure) {
   if (out_size < 1) {
     if (stop != nullptr) *stop = in;
     return utf_output_too_small;
   }
-  const auto room = static_cast<size_t>(out_size) - 1;
-  const size_t scan = scan_limit(room, input_per_output);
-  const size_t in_size = terminated_length(in, in_limit < scan ? in_limit : scan);
-  const Transcoded t = core(in, in_size, out, room);
   if (stop != nullptr) *stop = in + t.read;
   if (t.stop == Stop::end || terminate_on_failure) out[t.written] = 0;
   switch (t.stop) {
@@ -58,6 +54,20 @@ int32_t convert_terminated(Out* out, int32_t out_size, const In* in, const In** 
     case Stop::output_full: return utf_output_too_small;
   }
   return t.overlong ? utf_overlong : static_cast<int32_t>(t.written);
+}
+
+// Runs `core` over the terminated input (or its first `in_limit` units), measured first as
+// far as an output of this size can take characters from it.
+template <class In, class Out, class Core>
+int32_t convert_terminated(Out* out, int32_t out_size, const In* in, const In** stop,
+                           size_t in_limit, size_t input_per_output, bool terminate_on_failure,
+                           Core core) {
+  if (out_size < 1) return finish_conversion(out, out_size, in, stop, {}, terminate_on_failure);
+  const auto room = static_cast<size_t>(out_size) - 1;
+  const size_t scan = scan_limit(room, input_per_output);
+  const size_t in_size = terminated_length(in, in_limit < scan ? in_limit : scan);
+  return finish_conversion(out, out_size, in, stop, core(in, in_size, out, room),
+                           terminate_on_failure);
 }
 
 }  // namespace tvu::text

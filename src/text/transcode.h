@@ -32,7 +32,9 @@ struct Transcoded {
 Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t out_room);
 
 // UTF-16 to UTF-8, at most `max_characters` characters (a surrogate pair is one). Unpaired
-// surrogates are written in three bytes; U+FFFE and U+FFFF are ill-formed.
+// surrogates are written in three bytes; U+FFFE and U+FFFF are ill-formed. When written is
+// below out_room, the byte out[written] may have been used as scratch (callers that end the
+// output with a terminator write it there).
 Transcoded utf16_to_utf8(const unichar* in, size_t in_size, uint8_t* out, size_t out_room,
                          size_t max_characters = SIZE_MAX);
 

@@ -1,4 +1,7 @@
 // UTF-8 to UTF-16: the decoding core and the exported readers.
+#include <bit>
+#include <cstring>
+
 #include "talvekuni.h"
 #include "text/ascii_runs.h"
 #include "text/terminated_strings.h"
@@ -8,7 +11,9 @@
 namespace tvu::text {
 namespace {
 
-constexpr bool is_continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+constexpr bool is_continuation(uint32_t b) { return (b & 0xC0) == 0x80; }
+
+constexpr bool is_little_endian = std::endian::native == std::endian::little;
 
 }  // namespace
 
@@ -20,61 +25,64 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
   bool overlong = false;
   Stop stop = Stop::end;
   while (p != end) {
-    if (*p < 0x80) {
-      const auto in_left = static_cast<size_t>(end - p);
-      const auto out_left = static_cast<size_t>(out_end - o);
-      const size_t run = widen_ascii_prefix(p, in_left < out_left ? in_left : out_left, o);
-      p += run;
-      o += run;
-      if (p == end) break;
-    }
-    // Sequences of two or more bytes, one after the other until the next ASCII byte.
-    while (true) {
-      if (o == out_end) {
-        stop = Stop::output_full;
-        goto done;
-      }
-      const uint32_t b = *p;
-      const auto left = static_cast<size_t>(end - p);
-      if (b < 0x80) break;
-      if (b < 0xC0) {
-        stop = Stop::ill_formed;
-        goto done;
-      }
-      if (b < 0xE0) {
-        if (left < 2 || !is_continuation(p[1])) {
-          stop = Stop::ill_formed;
-          goto done;
+    // A block of bytes that can be decoded without room checks (no byte gives more than one
+    // unit), and, up to three bytes before its end, without length checks.
+    size_t block = static_cast<size_t>(end - p);
+    const auto out_left = static_cast<size_t>(out_end - o);
+    if (out_left < block) block = out_left;
+    if (block >= 16) {
+      const uint8_t* const block_end = p + block;
+      const uint8_t* const whole_sequences_end = block_end - 3;
+      while (p < whole_sequences_end) {
+        const uint32_t b = *p;
+        if (b < 0x80) {
+          const size_t run = widen_ascii_prefix(p, static_cast<size_t>(block_end - p), o);
+          p += run;
+          o += run;
+          continue;
         }
-        const uint32_t v = (b & 0x1F) << 6 | (p[1] & 0x3Fu);
-        overlong |= v < 0x80;
-        *o++ = static_cast<unichar>(v);
-        p += 2;
-      } else if (b < 0xF0) {
-        if (left < 3 || !is_continuation(p[1]) || !is_continuation(p[2])) {
-          stop = Stop::ill_formed;
-          goto done;
+        const uint32_t c1 = p[1];
+        if (b < 0xE0) {
+          if (b < 0xC0 || !is_continuation(c1)) break;
+          const uint32_t v = (b & 0x1F) << 6 | (c1 & 0x3F);
+          overlong |= v < 0x80;
+          *o++ = static_cast<unichar>(v);
+          p += 2;
+          continue;
         }
-        const uint32_t v = (b & 0x0F) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-        overlong |= v < 0x800;
-        *o++ = static_cast<unichar>(v);
-        p += 3;
-      } else if (b < 0xF8) {
-        if (left < 4 || !is_continuation(p[1]) || !is_continuation(p[2]) ||
-            !is_continuation(p[3])) {
-          stop = Stop::ill_formed;
-          goto done;
+        if (b >= 0xE0 && b < 0xF0 && is_little_endian) {
+          // Three-byte sequences two at a time, checked and decoded as one word, for as
+          // long as they follow each other (CJK, Indic).
+          const uint8_t* const before = p;
+          while (block_end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if ((w & 0xC0C0F0C0C0F0ull) != 0x8080E08080E0ull) break;
+            const auto v0 = static_cast<uint32_t>((w & 0x0F) << 12 | (w >> 2 & 0xFC0) | (w >> 16 & 0x3F));
+            const auto v1 = static_cast<uint32_t>((w >> 12 & 0xF000) | (w >> 26 & 0xFC0) | (w >> 40 & 0x3F));
+            overlong |= (v0 < 0x800) | (v1 < 0x800);
+            o[0] = static_cast<unichar>(v0);
+            o[1] = static_cast<unichar>(v1);
+            o += 2;
+            p += 6;
+          }
+          if (p != before) continue;
         }
-        if (out_end - o < 2) {
-          stop = Stop::output_full;
-          goto done;
+        const uint32_t c2 = p[2];
+        if (b < 0xF0) {
+          if (!(is_continuation(c1) & is_continuation(c2))) break;
+          const uint32_t v = (b & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F);
+          overlong |= v < 0x800;
+          *o++ = static_cast<unichar>(v);
+          p += 3;
+          continue;
         }
-        const uint32_t v =
-            (b & 0x07) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
-        if (v > code_point_last) {
-          stop = Stop::ill_formed;
-          goto done;
+        const uint32_t c3 = p[3];
+        if (b >= 0xF8 || !(is_continuation(c1) & is_continuation(c2) & is_continuation(c3))) {
+          break;
         }
+        const uint32_t v = (b & 0x07) << 18 | (c1 & 0x3F) << 12 | (c2 & 0x3F) << 6 | (c3 & 0x3F);
+        if (v > code_point_last) break;
         if (v < supplementary_first) {
           overlong = true;
           *o++ = static_cast<unichar>(v);
@@ -84,14 +92,64 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
           o += 2;
         }
         p += 4;
-      } else {
-        stop = Stop::ill_formed;
-        goto done;
       }
-      if (p == end) goto done;
+      // The block ends, or a sequence there is ill-formed: the checked step below decides.
+      if (p >= whole_sequences_end) continue;
     }
+    // One sequence with every check.
+    if (o == out_end) {
+      stop = Stop::output_full;
+      break;
+    }
+    const uint32_t b = *p;
+    const auto left = static_cast<size_t>(end - p);
+    size_t length;
+    uint32_t v;
+    if (b < 0x80) {
+      length = 1, v = b;
+    } else if (b < 0xC0) {
+      stop = Stop::ill_formed;
+      break;
+    } else if (b < 0xE0) {
+      length = 2, v = b & 0x1F;
+    } else if (b < 0xF0) {
+      length = 3, v = b & 0x0F;
+    } else if (b < 0xF8) {
+      length = 4, v = b & 0x07;
+    } else {
+      stop = Stop::ill_formed;
+      break;
+    }
+    bool complete = left >= length;
+    for (size_t k = 1; complete && k < length; ++k) {
+      complete = is_continuation(p[k]);
+      v = v << 6 | (p[k] & 0x3Fu);
+    }
+    if (!complete) {
+      stop = Stop::ill_formed;
+      break;
+    }
+    if (length == 4) {
+      if (out_left < 2) {
+        stop = Stop::output_full;
+        break;
+      }
+      if (v > code_point_last) {
+        stop = Stop::ill_formed;
+        break;
+      }
+    }
+    constexpr uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    overlong |= v < shortest[length];
+    if (v < supplementary_first) {
+      *o++ = static_cast<unichar>(v);
+    } else {
+      o[0] = high_surrogate_of(v);
+      o[1] = low_surrogate_of(v);
+      o += 2;
+    }
+    p += length;
   }
-done:
   return {static_cast<size_t>(p - in), static_cast<size_t>(o - out), stop, overlong};
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs the generators of data/charsets and of the path case table into a temporary folder
+"""Runs the importer of data/charsets into a temporary folder
 and compares every output byte for byte with the committed file. Exit 77 (skipped) when the
 shared folder is absent."""
 
@@ -32,13 +32,6 @@ def main():
             if not filecmp.cmp(os.path.join(charsets, name), os.path.join(committed, name),
                                shallow=False):
                 failures.append(f"data/charsets/{name} differs")
-        case_table = os.path.join(scratch, "name_case_table.inc")
-        subprocess.run([sys.executable, os.path.join(args.source, "tools/gen/gen_name_case.py"),
-                        "--shared", args.shared, "--out", case_table], check=True)
-        committed_case = os.path.join(
-            args.source, "src/frame/tablefiles/generated/name_case_table.inc")
-        if not filecmp.cmp(case_table, committed_case, shallow=False):
-            failures.append("src/frame/tablefiles/generated/name_case_table.inc differs")
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -191,6 +191,7 @@ const std::vector<Bytes> utf8_pieces = {
     {0xED, 0xA0, 0x80}, {0xC0, 0x80},             {0xF0, 0x8F, 0xBF, 0xBF},
     {0x80},             {0xFF},                   {0xE2, 0x82},
     {0xF4, 0x90, 0x80, 0x80}, {0xDF, 0xBF},        {0x7F},
+    {0xE0, 0x9F, 0xBF},
 };
 
 const std::vector<Units> utf16_pieces = {
@@ -198,23 +199,47 @@ const std::vector<Units> utf16_pieces = {
     {0xFFFD}, {0xDBFF, 0xDFFF}, {0x80},
 };
 
-TEST(Utf8FastPaths, AsciiRunsBrokenAtEveryOffset) {
+// Runs of one-, two- and three-byte sequences (the decoder's wide steps), broken by every
+// kind of sequence, well-formed or not, at every offset.
+TEST(Utf8FastPaths, SequenceRunsBrokenAtEveryOffsetWhenDecoding) {
   std::mt19937 random(1);
-  for (size_t run = 0; run <= 70; ++run) {
-    for (size_t at = 0; at <= run; ++at) {
-      for (const Bytes& piece : utf8_pieces) {
-        Bytes in(run, 'a');
-        in.insert(in.begin() + static_cast<long>(at), piece.begin(), piece.end());
-        in.insert(in.end(), 5, 'b');
-        in.push_back(0);
-        ASSERT_NO_FATAL_FAILURE(check_decode(in, random)) << "run " << run << " at " << at;
+  const Bytes fillers[] = {{'a'}, {0xC3, 0xA9}, {0xE6, 0xBC, 0xA2}};
+  for (const Bytes& filler : fillers) {
+    for (size_t run = 0; run <= 70; ++run) {
+      for (size_t at = 0; at <= run; ++at) {
+        for (const Bytes& piece : utf8_pieces) {
+          Bytes in;
+          for (size_t k = 0; k < run; ++k) {
+            if (k == at) in.insert(in.end(), piece.begin(), piece.end());
+            in.insert(in.end(), filler.begin(), filler.end());
+          }
+          if (at == run) in.insert(in.end(), piece.begin(), piece.end());
+          in.insert(in.end(), 5, 'b');
+          in.push_back(0);
+          ASSERT_NO_FATAL_FAILURE(check_decode(in, random))
+              << "filler " << filler.size() << " run " << run << " at " << at;
+        }
       }
-      for (const Units& piece : utf16_pieces) {
-        Units in(run, 'a');
-        in.insert(in.begin() + static_cast<long>(at), piece.begin(), piece.end());
-        in.insert(in.end(), 5, 'b');
-        in.push_back(0);
-        ASSERT_NO_FATAL_FAILURE(check_encode(in, random)) << "run " << run << " at " << at;
+    }
+  }
+}
+
+// Runs of ASCII, of two-byte and of three-byte units (the encoder's wide steps), broken by
+// every kind of unit at every offset.
+TEST(Utf8FastPaths, UnitRunsBrokenAtEveryOffsetWhenEncoding) {
+  std::mt19937 random(4);
+  for (const unichar filler : {unichar{'a'}, unichar{0xE9}, unichar{0x6F22}}) {
+    for (size_t run = 0; run <= 70; ++run) {
+      for (size_t at = 0; at <= run; ++at) {
+        for (const Units& piece : utf16_pieces) {
+          Units in(run, filler);
+          for (size_t k = 0; k < run; k += 3) in[k] = static_cast<unichar>(filler + k % 7);
+          in.insert(in.begin() + static_cast<long>(at), piece.begin(), piece.end());
+          in.insert(in.end(), 5, 'b');
+          in.push_back(0);
+          ASSERT_NO_FATAL_FAILURE(check_encode(in, random))
+              << "filler " << filler << " run " << run << " at " << at;
+        }
       }
     }
   }
@@ -267,6 +292,36 @@ TEST(Utf8FastPaths, RandomBytesAndUnits) {
     units.push_back(0);
     ASSERT_NO_FATAL_FAILURE(check_decode(bytes, random)) << "round " << round;
     ASSERT_NO_FATAL_FAILURE(check_encode(units, random)) << "round " << round;
+  }
+}
+
+// Inputs longer than the pieces a terminated input is measured in, with pairs and faults
+// near every piece boundary.
+TEST(Utf8FastPaths, LongInputsAcrossMeasuredPieces) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 12; ++round) {
+    Units units;
+    Bytes bytes;
+    while (units.size() < 13000) {
+      const size_t pick = random() % utf16_pieces.size();
+      const bool clean = round % 2 == 0;
+      const size_t piece = clean ? random() % 3 : pick;
+      units.insert(units.end(), utf16_pieces[piece].begin(), utf16_pieces[piece].end());
+      const size_t run = random() % 20;
+      units.insert(units.end(), run, 'x');
+      const size_t piece8 = clean ? random() % 3 : random() % utf8_pieces.size();
+      bytes.insert(bytes.end(), utf8_pieces[piece8].begin(), utf8_pieces[piece8].end());
+      bytes.insert(bytes.end(), run, 'x');
+    }
+    // A pair straddling each of the first piece boundaries.
+    for (size_t boundary = 4096; boundary < units.size(); boundary += 4096) {
+      units[boundary - 1] = 0xD83D;
+      units[boundary] = 0xDE00;
+    }
+    units.push_back(0);
+    bytes.push_back(0);
+    ASSERT_NO_FATAL_FAILURE(check_encode(units, random)) << "round " << round;
+    ASSERT_NO_FATAL_FAILURE(check_decode(bytes, random)) << "round " << round;
   }
 }
 

@@ -1,5 +1,5 @@
 // The installation root, named by the environment.
-#include "frame/tablefiles/name_case.h"
+#include "chars/case_mapping.h"
 #include "frame/tablefiles/path_builder.h"
 #include "frame/tablefiles/table_file_path.h"
 #include "platform/environment.h"
@@ -16,7 +16,8 @@ bool is_absolute(const uint16_t* root) {
 #ifndef _WIN32
   if (root[0] == '/') return true;
 #endif
-  return upper_cases_to_ascii_letter(root[0]) && root[1] == ':';
+  const uint32_t upper = chars::to_upper(root[0]);
+  return upper >= 'A' && upper <= 'Z' && root[1] == ':';
 }
 
 }  // namespace

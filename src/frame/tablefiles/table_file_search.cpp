@@ -1,6 +1,6 @@
 // Paths of message files, conversion tables and sort tables, and the directories of new
 // message files.
-#include "frame/tablefiles/name_case.h"
+#include "chars/case_mapping.h"
 #include "frame/tablefiles/path_builder.h"
 #include "frame/tablefiles/table_file_path.h"
 #include "platform/files.h"
@@ -36,7 +36,7 @@ void add_level(PathBuilder& path, const uint16_t* name) {
     ++length;
   }
   level[length] = 0;
-  lower_case_in_place(level);
+  chars::map_string_case(level, false);
   path.add(level);
 }
 

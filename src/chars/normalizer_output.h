@@ -1,0 +1,176 @@
+#pragma once
+// The normaliser's output buffer: insertion of marks by combining class, composition of a
+// starter with the one before it and of the marks after the last starter (tail composition),
+// and the counts the output-full rule needs.
+#include <cstdint>
+#include <cstring>
+
+#include "chars/hangul.h"
+#include "chars/normalizer.h"
+#include "chars/table_lookup.h"
+#include "chars/utf16_character.h"
+
+namespace tvu::chars::normalizing {
+
+// Copies a few units; shorter than a call for the short runs between marks.
+inline void copy_units(uint16_t* to, const uint16_t* from, uint32_t count) {
+  if (count > 16) {
+    std::memcpy(to, from, count * sizeof(uint16_t));
+    return;
+  }
+  for (uint32_t k = 0; k < count; ++k) to[k] = from[k];
+}
+
+// The character that ends just before out[end] (end >= 1).
+inline Character character_before(const uint16_t* out, uint32_t end) {
+  if (end >= 2 && is_low_surrogate(out[end - 1]) && is_high_surrogate(out[end - 2]))
+    return {pair_code_point(out[end - 2], out[end - 1]), 2};
+  return {out[end - 1], 1};
+}
+
+class Output {
+ public:
+  Output(uint16_t* out, uint32_t size, bool compose) : out_(out), size_(size), compose_(compose) {}
+
+  uint32_t count() const { return count_; }
+  uint32_t room() const { return size_ - count_; }
+
+  // Places one character (of `length` units and class `cls`) of a decomposition; false when
+  // the output is full.
+  bool put(const uint16_t* units, uint32_t length, uint32_t cls) {
+    if (count_ == size_) return false;
+    if (cls != 0) return insert_mark(units, length, cls);
+    if (compose_ && count_ > 0) {
+      if (last_class_ != 0) {
+        compose_tail();
+      } else if (length == 1) {
+        const uint32_t composite = compose_pair(out_[count_ - 1], units[0]);
+        if (composite != 0) {
+          out_[count_ - 1] = static_cast<uint16_t>(composite);
+          last_class_ = combining_class(composite);
+          return true;
+        }
+      }
+    }
+    last_class_ = 0;
+    out_[count_++] = units[0];
+    if (length == 2) {
+      if (count_ == size_) return false;
+      out_[count_++] = units[1];
+    }
+    return true;
+  }
+
+  // Before a starter that combines with nothing before it: finish the marks before it.
+  void prepare_starter() {
+    if (compose_ && last_class_ != 0) compose_tail();
+  }
+
+  // Copies up to `length` units of class 0 that need no further work; returns how many fit.
+  uint32_t copy(const uint16_t* units, uint32_t length) {
+    if (length > room()) length = room();
+    copy_units(out_ + count_, units, length);
+    count_ += length;
+    if (length != 0) last_class_ = 0;
+    return length;
+  }
+
+  // Appends a decomposition whose first character has class 0 (room checked by the caller).
+  void append_decomposition(const Decomposition& parts) {
+    copy_units(out_ + count_, parts.units, parts.length);
+    count_ += parts.length;
+    const uint32_t last = parts.length >= 2 && is_low_surrogate(parts.units[parts.length - 1])
+                              ? parts.length - 2
+                              : parts.length - 1;
+    last_class_ = parts.classes[last];
+  }
+
+  // Appends the conjoining jamo of a syllable (room checked by the caller).
+  void append_jamo(uint32_t syllable) {
+    const uint32_t index = syllable - hangul_first;
+    const uint32_t trailing = index % trailing_count;
+    out_[count_] = static_cast<uint16_t>(leading_first + index / (vowel_count * trailing_count));
+    out_[count_ + 1] = static_cast<uint16_t>(
+        vowel_first + (index % (vowel_count * trailing_count)) / trailing_count);
+    count_ += 2;
+    if (trailing != 0) out_[count_++] = static_cast<uint16_t>(trailing_base + trailing);
+    last_class_ = 0;
+  }
+
+  // Combines the marks after the last starter with it where nothing blocks them.
+  void compose_tail() {
+    uint32_t position = count_;
+    Character starter{0, 0};
+    while (position > 0) {
+      const Character ch = character_before(out_, position);
+      position -= ch.units;
+      if (combining_class(ch.code_point) == 0) {
+        starter = ch;
+        break;
+      }
+    }
+    if (starter.units != 1 || position + 1 == count_) return;
+    uint32_t composite = starter.code_point;
+    uint32_t write = position + 1;
+    uint32_t read = position + 1;
+    bool kept_any = false;
+    uint32_t kept_class = 0;
+    while (read < count_) {
+      const Character ch = character_at(out_ + read, count_ - read);
+      const uint32_t cls = combining_class(ch.code_point);
+      if (ch.units == 1 && (!kept_any || kept_class < cls)) {
+        const uint32_t combined = compose_pair(composite, ch.code_point);
+        if (combined != 0) {
+          composite = combined;
+          ++read;
+          continue;
+        }
+      }
+      for (uint32_t k = 0; k < ch.units; ++k) out_[write++] = out_[read++];
+      kept_any = true;
+      kept_class = cls;
+    }
+    out_[position] = static_cast<uint16_t>(composite);
+    count_ = write;
+    last_class_ = kept_any ? kept_class : combining_class(composite);
+  }
+
+ private:
+  bool insert_mark(const uint16_t* units, uint32_t length, uint32_t cls) {
+    if (size_ - count_ < length) return false;
+    uint32_t position = count_;
+    if (last_class_ > cls) {
+      while (position > 0) {
+        const Character before = character_before(out_, position);
+        if (combining_class(before.code_point) <= cls) break;
+        position -= before.units;
+      }
+      std::memmove(out_ + position + length, out_ + position,
+                   (count_ - position) * sizeof(uint16_t));
+    } else {
+      last_class_ = cls;
+    }
+    for (uint32_t k = 0; k < length; ++k) out_[position + k] = units[k];
+    count_ += length;
+    return true;
+  }
+
+  uint16_t* out_;
+  uint32_t size_;
+  uint32_t count_ = 0;
+  uint32_t last_class_ = 0;  // class of the last character of the output (0 when empty)
+  bool compose_;
+};
+
+// Places the characters of a decomposition; false when the output runs full.
+inline bool put_parts(Output& output, const Decomposition& parts) {
+  for (uint32_t k = 0; k < parts.length;) {
+    const uint32_t units =
+        k + 1 < parts.length && is_high_surrogate(parts.units[k]) ? 2u : 1u;
+    if (!output.put(parts.units + k, units, parts.classes[k])) return false;
+    k += units;
+  }
+  return true;
+}
+
+}  // namespace tvu::chars::normalizing

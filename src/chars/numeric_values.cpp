@@ -1,0 +1,55 @@
+// Numeric values of characters and hexadecimal digits.
+#include "chars/case_mapping.h"
+#include "chars/generated/char_tables.h"
+#include "chars/table_lookup.h"
+#include "chars/utf16_character.h"
+#include "talvekuni.h"
+
+namespace {
+
+constexpr int32_t no_value = -1;
+constexpr int32_t fractional = -2;
+
+double float_value(uint32_t code_point) {
+  const int32_t value = tvu::chars::numeric_value(code_point);
+  if (value != fractional) return static_cast<double>(value);
+  for (const auto& row : tvu::chars::generated::fractions)
+    if (row.code_point == code_point) return static_cast<double>(row.value);
+  return -1.0;
+}
+
+int32_t hex_value(uint32_t unit) {
+  if (unit >= 0xFF10 && unit <= 0xFF5E) unit -= 0xFEE0;
+  if (unit > 0x60) unit = tvu::chars::to_upper(unit);
+  if (unit >= '0' && unit <= '9') return static_cast<int32_t>(unit - '0');
+  if (unit >= 'A' && unit <= 'F') return static_cast<int32_t>(unit - 'A' + 10);
+  return -1;
+}
+
+}  // namespace
+
+extern "C" TVU_API int32_t TVU_CALL unictfrm_ToIntValue(unichar unit) {
+  return tvu::chars::numeric_value(unit);
+}
+
+extern "C" TVU_API int32_t TVU_CALL unictfrm_UTF16ToIntValue(const unichar* p) {
+  if (p == nullptr) return no_value;
+  if (tvu::chars::is_high_surrogate(p[0]) && !tvu::chars::is_low_surrogate(p[1])) return no_value;
+  return tvu::chars::numeric_value(tvu::chars::character_at(p).code_point);
+}
+
+extern "C" TVU_API double TVU_CALL unictfrm_ToFloatValue(unichar unit) { return float_value(unit); }
+
+// A surrogate pair reads the value of its supplementary character, as the integer lookup does.
+extern "C" TVU_API double TVU_CALL unictfrm_UTF16ToFloatValue(const unichar* p) {
+  if (p == nullptr) return -1.0;
+  if (tvu::chars::is_high_surrogate(p[0]) && !tvu::chars::is_low_surrogate(p[1])) return -1.0;
+  return float_value(tvu::chars::character_at(p).code_point);
+}
+
+extern "C" TVU_API int32_t TVU_CALL unictfrm_ToHexValue(unichar unit) { return hex_value(unit); }
+
+extern "C" TVU_API int32_t TVU_CALL unictfrm_UTF16ToHexValue(const unichar* p) {
+  if (p == nullptr || tvu::chars::is_high_surrogate(p[0])) return -1;
+  return hex_value(p[0]);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The property word of a character and its fields, for this layer and the layers above.
+#include <cstdint>
+
+namespace tvu::chars {
+
+inline constexpr uint32_t kind_mask = 0xF0000000u;
+inline constexpr uint32_t surrogate_word = 0x31000000u;
+inline constexpr uint32_t noncharacter_word = 0x8F000000u;
+
+// The word of a single UTF-16 unit (a surrogate unit gives surrogate_word).
+uint32_t unit_property(uint16_t unit);
+// The word of the character at p: a surrogate pair is one character; an unpaired high
+// surrogate gives surrogate_word.
+uint32_t character_property(const uint16_t* p);
+// The bidi class of a word; unassigned code points and noncharacters count as L (1).
+int32_t bidi_class(uint32_t word);
+
+}  // namespace tvu::chars

@@ -1,0 +1,251 @@
+// Combining classes, decompositions, the normaliser and the form-C check.
+#include <gtest/gtest.h>
+
+#include "chars/utf16_text.h"
+
+namespace {
+
+using chars_test::terminated;
+using chars_test::Units;
+using chars_test::utf16;
+
+Units normalize(const Units& source, int32_t form) {
+  Units out(source.size() * 18 + 4);
+  int32_t count = -1;
+  const unichar* stop = nullptr;
+  const int32_t result =
+      unictfrm_DataNormalize(out.data(), static_cast<int32_t>(out.size()), source.data(),
+                             static_cast<int32_t>(source.size()), &count, &stop, form);
+  EXPECT_EQ(result, UNIRC_OK);
+  EXPECT_EQ(stop, source.data() + source.size());
+  out.resize(static_cast<size_t>(count));
+  return out;
+}
+
+constexpr int32_t form_c = 1, form_d = 2, form_kc = 3, form_kd = 4;
+
+TEST(CombiningClass, ClassesOfUnitsAndPairs) {
+  const struct {
+    uint32_t code_point;
+    int32_t cls;
+  } rows[] = {{0x0041, 0},   {0x0300, 230}, {0x0301, 230}, {0x0316, 220}, {0x0327, 202},
+              {0x0345, 240}, {0x05B0, 10},  {0x094D, 9},   {0x3099, 8},   {0x1D165, 216},
+              {0x1D167, 1},  {0x1D16D, 226}, {0x20000, 0}, {0xD800, 0}};
+  for (const auto& row : rows) {
+    const Units text = terminated(utf16(row.code_point));
+    EXPECT_EQ(unictfrm_GetCombiningClass(text.data()), row.cls) << std::hex << row.code_point;
+  }
+  const unichar unpaired[] = {0xD834, 0x0301, 0};
+  EXPECT_EQ(unictfrm_GetCombiningClass(unpaired), 0);
+}
+
+struct Case {
+  Units source;
+  int32_t form;
+  Units expected;
+};
+
+TEST(Decompositions, FullCanonicalAndCompatibilityForms) {
+  const Case cases[] = {
+      {utf16(0x00C5), form_d, utf16({0x0041, 0x030A})},
+      {utf16(0x212B), form_d, utf16({0x0041, 0x030A})},
+      {utf16(0x1E69), form_d, utf16({0x0073, 0x0323, 0x0307})},
+      {utf16(0x0958), form_d, utf16({0x0915, 0x093C})},
+      {utf16(0x0340), form_d, utf16(0x0300)},
+      {utf16(0xF900), form_d, utf16(0x8C48)},
+      {utf16(0xF951), form_d, utf16(0x96FB)},
+      {utf16(0x2F800), form_d, utf16(0x4E3D)},
+      {utf16(0xFB01), form_d, utf16(0xFB01)},
+      {utf16(0xFB01), form_kd, utf16({0x0066, 0x0069})},
+      {utf16(0x2460), form_kd, utf16(0x0031)},
+      {utf16(0x1E9B), form_kd, utf16({0x0073, 0x0307})},
+      {utf16(0x1E9B), form_d, utf16({0x017F, 0x0307})},
+      {utf16(0x3300), form_kd, utf16({0x30A2, 0x30CF, 0x309A, 0x30FC, 0x30C8})},
+      {utf16(0xFDFA), form_kd,
+       utf16({0x0635, 0x0644, 0x0649, 0x0020, 0x0627, 0x0644, 0x0644, 0x0647, 0x0020, 0x0639,
+              0x0644, 0x064A, 0x0647, 0x0020, 0x0648, 0x0633, 0x0644, 0x0645})},
+      {utf16(0x1D400), form_kd, utf16(0x0041)},
+      {utf16(0x1D7CE), form_kd, utf16(0x0030)},
+      // The musical symbols decompose fully: three supplementary characters, six units.
+      {utf16(0x1D15E), form_d, utf16({0x1D157, 0x1D165})},
+      {utf16(0x1D160), form_d, utf16({0x1D158, 0x1D165, 0x1D16E})},
+      {utf16(0x1D164), form_d, utf16({0x1D158, 0x1D165, 0x1D172})},
+      {utf16(0x1D1BD), form_d, utf16({0x1D1B9, 0x1D165, 0x1D16E})},
+      {utf16(0x1D1C0), form_d, utf16({0x1D1BA, 0x1D165, 0x1D16F})},
+      {utf16(0x1D160), form_c, utf16({0x1D158, 0x1D165, 0x1D16E})},
+      {utf16(0xAC01), form_d, utf16({0x1100, 0x1161, 0x11A8})},
+      {utf16(0xAC00), form_d, utf16({0x1100, 0x1161})},
+      {utf16(0xD7A3), form_kd, utf16({0x1112, 0x1175, 0x11C2})},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(normalize(c.source, c.form), c.expected) << std::hex << c.source[0];
+}
+
+TEST(Normalizer, ReorderingAndComposition) {
+  const Case cases[] = {
+      {utf16({0x0041, 0x030A}), form_c, utf16(0x00C5)},
+      {utf16(0x212B), form_c, utf16(0x00C5)},
+      {utf16({0x0061, 0x0301, 0x0316}), form_d, utf16({0x0061, 0x0316, 0x0301})},
+      {utf16({0x0065, 0x0316, 0x0301}), form_c, utf16({0x00E9, 0x0316})},
+      {utf16({0x0065, 0x0301, 0x0301}), form_c, utf16({0x00E9, 0x0301})},
+      {utf16({0x0073, 0x0307, 0x0323}), form_c, utf16(0x1E69)},
+      {utf16(0x0958), form_c, utf16({0x0915, 0x093C})},
+      {utf16({0x1100, 0x1161, 0x11A8}), form_c, utf16(0xAC01)},
+      {utf16({0x1100, 0x1161}), form_c, utf16(0xAC00)},
+      {utf16({0xAC00, 0x11A8}), form_c, utf16(0xAC01)},
+      {utf16({0xAC01, 0x11A8}), form_c, utf16({0xAC01, 0x11A8})},
+      {utf16(0xFB01), form_kd, utf16({0x0066, 0x0069})},
+      {utf16(0x1E9B), form_kc, utf16(0x1E61)},
+      {utf16(0x1E9B), form_c, utf16(0x1E9B)},
+      {utf16({0x0041, 0x0042, 0x0043}), form_c, utf16({0x0041, 0x0042, 0x0043})},
+      {utf16({0x0301, 0x0041}), form_c, utf16({0x0301, 0x0041})},
+      {utf16({0x0B47, 0x0B3E}), form_c, utf16(0x0B4B)},
+      {utf16({0x304B, 0x3099, 0x304B}), form_c, utf16({0x304C, 0x304B})},
+      {utf16({0x304C}), form_d, utf16({0x304B, 0x3099})},
+      {utf16({0xFF76, 0xFF9E}), form_kc, utf16(0x30AC)},
+      // A supplementary mark of the highest class still lets the marks before it compose.
+      {utf16({0x0061, 0x0323, 0x1D16D, 0x0078}), form_c, utf16({0x1EA1, 0x1D16D, 0x0078})},
+      {utf16({0x0061, 0x1D16D, 0x0323}), form_d, utf16({0x0061, 0x0323, 0x1D16D})},
+      // Unpaired surrogates pass through as characters of class 0.
+      {Units{0xD800, 0x0041, 0xDC00}, form_c, Units{0xD800, 0x0041, 0xDC00}},
+      {Units{0x0041, 0xD800}, form_d, Units{0x0041, 0xD800}},
+      {Units{}, form_c, Units{}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(normalize(c.source, c.form), c.expected);
+}
+
+TEST(Normalizer, ArgumentChecks) {
+  const Units abc = utf16({'a', 'b', 'c'});
+  unichar out[8];
+  int32_t count = 77;
+  const unichar* stop = nullptr;
+  EXPECT_EQ(unictfrm_DataNormalize(out, 0, abc.data(), 3, &count, &stop, form_c),
+            UNIRC_OUTPUT_TOO_SMALL);
+  EXPECT_EQ(count, 77);
+  EXPECT_EQ(unictfrm_DataNormalize(out, 8, abc.data(), 3, &count, &stop, 5), UNIRC_BAD_OPTION);
+  EXPECT_EQ(unictfrm_DataNormalize(out, 8, abc.data(), 3, &count, &stop, 0), UNIRC_BAD_OPTION);
+  EXPECT_EQ(unictfrm_DataNormalize(out, 0, abc.data(), 3, &count, &stop, 5),
+            UNIRC_OUTPUT_TOO_SMALL);
+  const Units text = terminated(abc);
+  EXPECT_EQ(unictfrm_Normalize(out, 0, text.data(), &count, &stop, form_c),
+            UNIRC_OUTPUT_TOO_SMALL);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(unictfrm_Normalize(out, 8, text.data(), &count, &stop, 5), UNIRC_BAD_OPTION);
+  EXPECT_EQ(unictfrm_DataNormalize(nullptr, 8, abc.data(), 3, &count, &stop, form_c),
+            UNIRC_NULL_POINTER);
+  EXPECT_EQ(unictfrm_DataNormalize(out, 8, nullptr, 3, &count, &stop, form_c),
+            UNIRC_NULL_POINTER);
+}
+
+struct FullCase {
+  Units source;
+  int32_t form;
+  int32_t out_size;
+  int32_t result;
+  Units output;     // the units the count covers
+  int32_t stopped;  // source units before the stop position
+};
+
+TEST(Normalizer, DataNormalizeStopsWhenTheOutputIsFull) {
+  const FullCase cases[] = {
+      {utf16({'a', 'b', 'c'}), form_c, 3, UNIRC_OK, utf16({'a', 'b', 'c'}), 3},
+      {utf16({'a', 'b', 'c'}), form_c, 2, UNIRC_OUTPUT_TOO_SMALL, utf16({'a', 'b'}), 2},
+      // A decomposition written in part: the count covers what was written.
+      {utf16({'x', 0x00C5}), form_d, 2, UNIRC_OUTPUT_TOO_SMALL, utf16({'x', 'A'}), 1},
+      {utf16({0xAC01}), form_d, 2, UNIRC_OUTPUT_TOO_SMALL, utf16({0x1100, 0x1161}), 0},
+      // A full output stops even a unit that would have combined.
+      {utf16({'a', 0x0301}), form_c, 1, UNIRC_OUTPUT_TOO_SMALL, utf16('a'), 1},
+      {utf16({0x1100, 0x1161}), form_c, 1, UNIRC_OUTPUT_TOO_SMALL, utf16(0x1100), 1},
+      {utf16({'x', 0xAC00}), form_c, 2, UNIRC_OUTPUT_TOO_SMALL, utf16({'x', 0x1100}), 1},
+      {utf16({'x', 0xAC00}), form_c, 3, UNIRC_OK, utf16({'x', 0xAC00}), 2},
+      // A mark pair needs room for both units.
+      {utf16({'a', 0x1D165}), form_d, 2, UNIRC_OUTPUT_TOO_SMALL, utf16('a'), 1},
+      // The final composition is not run after a full stop.
+      {utf16({'a', 0x0301, 'b'}), form_c, 2, UNIRC_OUTPUT_TOO_SMALL, utf16({'a', 0x0301}), 2},
+  };
+  for (const FullCase& c : cases) {
+    Units out(static_cast<size_t>(c.out_size) + 1, 0x7777);
+    int32_t count = -1;
+    const unichar* stop = nullptr;
+    EXPECT_EQ(unictfrm_DataNormalize(out.data(), c.out_size, c.source.data(),
+                                     static_cast<int32_t>(c.source.size()), &count, &stop,
+                                     c.form),
+              c.result);
+    ASSERT_GE(count, 0);
+    EXPECT_EQ(Units(out.begin(), out.begin() + count), c.output);
+    EXPECT_EQ(stop, c.source.data() + c.stopped);
+    EXPECT_EQ(out[static_cast<size_t>(c.out_size)], 0x7777);  // nothing beyond the buffer
+  }
+}
+
+TEST(Normalizer, NormalizeTerminatesTheOutput) {
+  const Units abc = terminated(utf16({'a', 'b', 'c'}));
+  const struct {
+    int32_t out_size;
+    int32_t result;
+    int32_t count;
+    Units output;  // including the terminator
+    int32_t stopped;
+  } cases[] = {
+      {4, UNIRC_OK, 3, Units{'a', 'b', 'c', 0}, 3},
+      // No room for the terminator: it replaces the last unit, the stop is the source end.
+      {3, UNIRC_OUTPUT_TOO_SMALL, 3, Units{'a', 'b', 0}, 3},
+      {2, UNIRC_OUTPUT_TOO_SMALL, 2, Units{'a', 0}, 3},
+      {1, UNIRC_OUTPUT_TOO_SMALL, 1, Units{0}, 3},
+  };
+  for (const auto& c : cases) {
+    Units out(static_cast<size_t>(c.out_size) + 1, 0x7777);
+    int32_t count = -1;
+    const unichar* stop = nullptr;
+    EXPECT_EQ(unictfrm_Normalize(out.data(), c.out_size, abc.data(), &count, &stop, form_c),
+              c.result);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(Units(out.begin(), out.begin() + c.out_size), c.output);
+    EXPECT_EQ(stop, abc.data() + c.stopped);
+    EXPECT_EQ(out[static_cast<size_t>(c.out_size)], 0x7777);
+  }
+  // A mark pair that does not fit leaves room for the terminator after the output.
+  const Units pair = terminated(utf16({'a', 0x1D165}));
+  unichar out[3] = {0x7777, 0x7777, 0x7777};
+  int32_t count = -1;
+  const unichar* stop = nullptr;
+  EXPECT_EQ(unictfrm_Normalize(out, 2, pair.data(), &count, &stop, form_d),
+            UNIRC_OUTPUT_TOO_SMALL);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(out[0], 'a');
+  EXPECT_EQ(out[1], 0);
+  EXPECT_EQ(stop, pair.data() + 1);
+  EXPECT_EQ(out[2], 0x7777);
+}
+
+TEST(FormCCheck, ConservativeFlags) {
+  const struct {
+    Units text;
+    int32_t result;
+  } rows[] = {
+      {utf16({'a', 'b', 'c'}), 1},
+      {utf16({0x0065, 0x0301}), 0},
+      {utf16(0x0958), 0},
+      {utf16(0x00E9), 1},
+      {utf16({0x0061, 0x0316}), 0},  // in form C, but the check is conservative
+      {utf16(0x1161), 0},
+      {utf16(0x0340), 0},
+      {utf16(0x2F800), 0},
+      {utf16(0x1D165), 0},
+      {utf16(0x20000), 1},
+      {utf16(0xAC00), 1},
+      {Units{}, 1},
+  };
+  for (const auto& row : rows) {
+    const Units text = terminated(row.text);
+    EXPECT_EQ(unictfrm_IsFormC(text.data()), row.result);
+    EXPECT_EQ(unictfrm_IsFormCData(row.text.data(), static_cast<int32_t>(row.text.size())),
+              row.result);
+  }
+  const unichar mark_after_end[] = {0x0041, 0x0301};
+  EXPECT_EQ(unictfrm_IsFormCData(mark_after_end, 1), 1);
+  EXPECT_EQ(unictfrm_IsFormCData(mark_after_end, 0), 1);
+  EXPECT_EQ(unictfrm_IsFormCData(mark_after_end, -3), 1);
+}
+
+}  // namespace
