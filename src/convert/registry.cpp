@@ -10,6 +10,7 @@
 #include "convert/families/ebcdic_single_byte.h"
 #include "convert/families/euc_jp.h"
 #include "convert/families/euc_tw.h"
+#include "convert/families/family_handle.h"
 #include "convert/families/gb18030.h"
 #include "convert/families/single_byte_table.h"
 #include "convert/families/utf8_converter.h"
@@ -51,22 +52,33 @@ constexpr Routines routines_of(Family family) {
     case Family::utf8: return {utf8_from_unicode, utf8_to_unicode};
     case Family::single_byte_table:
       return {single_byte_table_from_unicode, single_byte_table_to_unicode};
-    case Family::double_byte_table: return {double_byte_from_unicode, double_byte_to_unicode};
-    case Family::shift_jis_table: return {double_byte_from_unicode, shift_jis_to_unicode};
-    case Family::cp932: return {cp932_from_unicode, cp932_to_unicode};
-    case Family::euc_jp: return {euc_jp_from_unicode, euc_jp_to_unicode};
+    case Family::double_byte_table:
+      return {from_unicode_over_pages<double_byte_from_unicode>,
+              to_unicode_over_pages<double_byte_to_unicode, LeadBytes::full_range>};
+    case Family::shift_jis_table:
+      return {from_unicode_over_pages<double_byte_from_unicode>,
+              to_unicode_over_pages<double_byte_to_unicode, LeadBytes::shift_jis>};
+    case Family::cp932:
+      return {from_unicode_over_pages<cp932_from_unicode>, to_unicode_over_pages<cp932_to_unicode>};
+    case Family::euc_jp:
+      return {from_unicode_over_pages<euc_jp_from_unicode, SingleShift2::supported>,
+              to_unicode_over_pages<euc_jp_to_unicode, SingleShift2::supported>};
     case Family::euc_jp_without_single_shift_2:
-      return {euc_jp_without_single_shift_2_from_unicode,
-              euc_jp_without_single_shift_2_to_unicode};
-    case Family::euc_tw: return {euc_tw_from_unicode, euc_tw_to_unicode};
-    case Family::gb18030: return {gb18030_from_unicode, gb18030_to_unicode};
+      return {from_unicode_over_pages<euc_jp_from_unicode, SingleShift2::refused>,
+              to_unicode_over_pages<euc_jp_to_unicode, SingleShift2::refused>};
+    case Family::euc_tw:
+      return {from_unicode_over_pages<euc_tw_from_unicode>, to_unicode_over_pages<euc_tw_to_unicode>};
+    case Family::gb18030:
+      return {from_unicode_over_pages<gb18030_from_unicode>,
+              to_unicode_over_pages<gb18030_to_unicode>};
     case Family::ebcdic_single_byte:
       return {ebcdic_single_byte_from_unicode, ebcdic_single_byte_to_unicode};
     case Family::ebcdic_double_byte:
-      return {ebcdic_double_byte_from_unicode, ebcdic_double_byte_to_unicode};
+      return {from_unicode_over_pages<ebcdic_double_byte_from_unicode, UserDefinedArea::by_rule>,
+              to_unicode_over_pages<ebcdic_double_byte_to_unicode, UserDefinedArea::by_rule>};
     case Family::ebcdic_double_byte_second_kind:
-      return {ebcdic_double_byte_second_kind_from_unicode,
-              ebcdic_double_byte_second_kind_to_unicode};
+      return {from_unicode_over_pages<ebcdic_double_byte_from_unicode, UserDefinedArea::none>,
+              to_unicode_over_pages<ebcdic_double_byte_to_unicode, UserDefinedArea::none>};
     case Family::ebcdic_mixed_japanese:
       return {ebcdic_mixed_japanese_from_unicode, ebcdic_mixed_japanese_to_unicode};
     case Family::ebcdic_mixed_second_kind:

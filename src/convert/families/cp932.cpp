@@ -1,7 +1,6 @@
 #include "convert/families/cp932.h"
 
 #include "convert/families/direct_targets.h"
-#include "convert/families/family_handle.h"
 #include "convert/families/lead_bytes.h"
 
 namespace tvu::convert {
@@ -180,24 +179,6 @@ int32_t cp932_to_unicode(unichar* output, int32_t output_size, const uint8_t* in
                                     return to_unicode_run(cursor, end, lookup, substitutes);
                                   });
   return end_conversion(output, cursor.out, cursor.in, stop, count, why, cursor.substituted);
-}
-
-int32_t cp932_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                           const unichar** stop, int32_t* count, const Converter& converter) {
-  return over_handle_pages<TableDirection::from_unicode>(
-      output, output_size, input, stop, count, converter,
-      [](uint8_t* o, int32_t s, const unichar* i, const unichar** st, int32_t* c,
-         const WidePages& p,
-         const Substitutes& u) { return cp932_from_unicode(o, s, i, st, c, p, u); });
-}
-
-int32_t cp932_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                         const uint8_t** stop, int32_t* count, const Converter& converter) {
-  return over_handle_pages<TableDirection::to_unicode>(
-      output, output_size, input, stop, count, converter,
-      [](unichar* o, int32_t s, const uint8_t* i, const uint8_t** st, int32_t* c,
-         const WidePages& p,
-         const Substitutes& u) { return cp932_to_unicode(o, s, i, st, c, p, u); });
 }
 
 }  // namespace tvu::convert

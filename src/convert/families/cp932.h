@@ -3,7 +3,6 @@
 // rule to U+E000.. where the table has no page for it.
 #include <cstdint>
 
-#include "convert/converter.h"
 #include "convert/families/family_outcome.h"
 #include "convert/families/page_view.h"
 
@@ -15,11 +14,5 @@ int32_t cp932_from_unicode(uint8_t* output, int32_t output_size, const unichar* 
 int32_t cp932_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                          const uint8_t** stop, int32_t* count, const WidePages& table,
                          const Substitutes& substitutes);
-
-// The routines of the registry, over the handle's table.
-int32_t cp932_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                           const unichar** stop, int32_t* count, const Converter& converter);
-int32_t cp932_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                         const uint8_t** stop, int32_t* count, const Converter& converter);
 
 }  // namespace tvu::convert

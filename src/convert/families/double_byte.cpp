@@ -1,7 +1,6 @@
 #include "convert/families/double_byte.h"
 
 #include "convert/families/direct_targets.h"
-#include "convert/families/family_handle.h"
 #include "convert/families/lead_bytes.h"
 
 namespace tvu::convert {
@@ -151,35 +150,6 @@ int32_t double_byte_to_unicode(unichar* output, int32_t output_size, const uint8
                                                 substitutes)
              : to_unicode<LeadBytes::full_range>(output, output_size, input, stop, count, table,
                                                  substitutes);
-}
-
-int32_t double_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                                 const unichar** stop, int32_t* count, const Converter& converter) {
-  return over_handle_pages<TableDirection::from_unicode>(
-      output, output_size, input, stop, count, converter,
-      [](uint8_t* o, int32_t s, const unichar* i, const unichar** st, int32_t* c,
-         const WidePages& p,
-         const Substitutes& u) { return double_byte_from_unicode(o, s, i, st, c, p, u); });
-}
-
-int32_t double_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                               const uint8_t** stop, int32_t* count, const Converter& converter) {
-  return over_handle_pages<TableDirection::to_unicode>(
-      output, output_size, input, stop, count, converter,
-      [](unichar* o, int32_t s, const uint8_t* i, const uint8_t** st, int32_t* c,
-         const WidePages& p, const Substitutes& u) {
-        return double_byte_to_unicode(o, s, i, st, c, p, LeadBytes::full_range, u);
-      });
-}
-
-int32_t shift_jis_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                             const uint8_t** stop, int32_t* count, const Converter& converter) {
-  return over_handle_pages<TableDirection::to_unicode>(
-      output, output_size, input, stop, count, converter,
-      [](unichar* o, int32_t s, const uint8_t* i, const uint8_t** st, int32_t* c,
-         const WidePages& p, const Substitutes& u) {
-        return double_byte_to_unicode(o, s, i, st, c, p, LeadBytes::shift_jis, u);
-      });
 }
 
 }  // namespace tvu::convert

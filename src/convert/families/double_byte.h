@@ -3,7 +3,6 @@
 // a two-byte code, every other byte is a one-byte code; all codes go through the table.
 #include <cstdint>
 
-#include "convert/converter.h"
 #include "convert/families/family_outcome.h"
 #include "convert/families/page_view.h"
 
@@ -17,13 +16,5 @@ int32_t double_byte_from_unicode(uint8_t* output, int32_t output_size, const uni
 int32_t double_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                                const uint8_t** stop, int32_t* count, const WidePages& table,
                                LeadBytes leads, const Substitutes& substitutes);
-
-// The routines of the registry, over the handle's table.
-int32_t double_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                                 const unichar** stop, int32_t* count, const Converter& converter);
-int32_t double_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                               const uint8_t** stop, int32_t* count, const Converter& converter);
-int32_t shift_jis_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                             const uint8_t** stop, int32_t* count, const Converter& converter);
 
 }  // namespace tvu::convert

@@ -1,7 +1,6 @@
 #include "convert/families/ebcdic_double_byte.h"
 
 #include "convert/families/ebcdic_user_defined.h"
-#include "convert/families/family_handle.h"
 
 namespace tvu::convert {
 
@@ -85,50 +84,6 @@ int32_t ebcdic_double_byte_to_unicode(unichar* output, int32_t output_size, cons
     in += 2;
   }
   return end_conversion(output, out, in, stop, count, why, substituted);
-}
-
-int32_t ebcdic_double_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                                        const unichar** stop, int32_t* count,
-                                        const Converter& converter) {
-  return over_handle_pages<TableDirection::from_unicode>(
-      output, output_size, input, stop, count, converter,
-      [](uint8_t* o, int32_t s, const unichar* i, const unichar** st, int32_t* c,
-         const WidePages& p, const Substitutes& u) {
-        return ebcdic_double_byte_from_unicode(o, s, i, st, c, p, UserDefinedArea::by_rule, u);
-      });
-}
-
-int32_t ebcdic_double_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                                      const uint8_t** stop, int32_t* count,
-                                      const Converter& converter) {
-  return over_handle_pages<TableDirection::to_unicode>(
-      output, output_size, input, stop, count, converter,
-      [](unichar* o, int32_t s, const uint8_t* i, const uint8_t** st, int32_t* c,
-         const WidePages& p, const Substitutes& u) {
-        return ebcdic_double_byte_to_unicode(o, s, i, st, c, p, UserDefinedArea::by_rule, u);
-      });
-}
-
-int32_t ebcdic_double_byte_second_kind_from_unicode(uint8_t* output, int32_t output_size,
-                                                    const unichar* input, const unichar** stop,
-                                                    int32_t* count, const Converter& converter) {
-  return over_handle_pages<TableDirection::from_unicode>(
-      output, output_size, input, stop, count, converter,
-      [](uint8_t* o, int32_t s, const unichar* i, const unichar** st, int32_t* c,
-         const WidePages& p, const Substitutes& u) {
-        return ebcdic_double_byte_from_unicode(o, s, i, st, c, p, UserDefinedArea::none, u);
-      });
-}
-
-int32_t ebcdic_double_byte_second_kind_to_unicode(unichar* output, int32_t output_size,
-                                                  const uint8_t* input, const uint8_t** stop,
-                                                  int32_t* count, const Converter& converter) {
-  return over_handle_pages<TableDirection::to_unicode>(
-      output, output_size, input, stop, count, converter,
-      [](unichar* o, int32_t s, const uint8_t* i, const uint8_t** st, int32_t* c,
-         const WidePages& p, const Substitutes& u) {
-        return ebcdic_double_byte_to_unicode(o, s, i, st, c, p, UserDefinedArea::none, u);
-      });
 }
 
 }  // namespace tvu::convert

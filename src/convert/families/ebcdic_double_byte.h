@@ -3,7 +3,6 @@
 // the table; the Japanese sets (300, 4396) add their user-defined area by rule.
 #include <cstdint>
 
-#include "convert/converter.h"
 #include "convert/families/family_outcome.h"
 #include "convert/families/page_view.h"
 
@@ -18,19 +17,5 @@ int32_t ebcdic_double_byte_from_unicode(uint8_t* output, int32_t output_size, co
 int32_t ebcdic_double_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                                       const uint8_t** stop, int32_t* count, const WidePages& table,
                                       UserDefinedArea user_area, const Substitutes& substitutes);
-
-// The routines of the registry, over the handle's table.
-int32_t ebcdic_double_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                                        const unichar** stop, int32_t* count,
-                                        const Converter& converter);
-int32_t ebcdic_double_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                                      const uint8_t** stop, int32_t* count,
-                                      const Converter& converter);
-int32_t ebcdic_double_byte_second_kind_from_unicode(uint8_t* output, int32_t output_size,
-                                                    const unichar* input, const unichar** stop,
-                                                    int32_t* count, const Converter& converter);
-int32_t ebcdic_double_byte_second_kind_to_unicode(unichar* output, int32_t output_size,
-                                                  const uint8_t* input, const uint8_t** stop,
-                                                  int32_t* count, const Converter& converter);
 
 }  // namespace tvu::convert

@@ -4,7 +4,6 @@
 // shift 3 is read over and replaced.
 #include <cstdint>
 
-#include "convert/converter.h"
 #include "convert/families/family_outcome.h"
 #include "convert/families/page_view.h"
 
@@ -18,17 +17,5 @@ int32_t euc_jp_from_unicode(uint8_t* output, int32_t output_size, const unichar*
 int32_t euc_jp_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                           const uint8_t** stop, int32_t* count, const WidePages& table,
                           SingleShift2 single_shift_2, const Substitutes& substitutes);
-
-// The routines of the registry, over the handle's table.
-int32_t euc_jp_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                            const unichar** stop, int32_t* count, const Converter& converter);
-int32_t euc_jp_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                          const uint8_t** stop, int32_t* count, const Converter& converter);
-int32_t euc_jp_without_single_shift_2_from_unicode(uint8_t* output, int32_t output_size,
-                                                   const unichar* input, const unichar** stop,
-                                                   int32_t* count, const Converter& converter);
-int32_t euc_jp_without_single_shift_2_to_unicode(unichar* output, int32_t output_size,
-                                                 const uint8_t* input, const uint8_t** stop,
-                                                 int32_t* count, const Converter& converter);
 
 }  // namespace tvu::convert

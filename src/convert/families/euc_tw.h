@@ -4,7 +4,6 @@
 // b1 << 8 | (b2 - 0x60) and plane 14 as (b1 - 0x60) << 8 | b2.
 #include <cstdint>
 
-#include "convert/converter.h"
 #include "convert/families/family_outcome.h"
 #include "convert/families/page_view.h"
 
@@ -16,11 +15,5 @@ int32_t euc_tw_from_unicode(uint8_t* output, int32_t output_size, const unichar*
 int32_t euc_tw_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                           const uint8_t** stop, int32_t* count, const WidePages& table,
                           const Substitutes& substitutes);
-
-// The routines of the registry, over the handle's table.
-int32_t euc_tw_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                            const unichar** stop, int32_t* count, const Converter& converter);
-int32_t euc_tw_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                          const uint8_t** stop, int32_t* count, const Converter& converter);
 
 }  // namespace tvu::convert

@@ -37,15 +37,30 @@ int32_t without_table(Out* output, const In* input, const In** stop, int32_t* co
 
 namespace tvu::convert {
 
-// Runs a family core, core(output, size, input, stop, count, pages, substitutes), over the
-// pages of one direction of the handle's table.
-template <TableDirection direction, class Out, class In, class Core>
+// A registry routine that runs a family core over the pages of one direction of the
+// handle's table: core(output, size, input, stop, count, pages, options..., substitutes).
+template <TableDirection direction, auto core, auto... options, class Out, class In>
 int32_t over_handle_pages(Out* output, int32_t output_size, const In* input, const In** stop,
-                          int32_t* count, const Converter& converter, Core core) {
+                          int32_t* count, const Converter& converter) {
   WidePages pages{};
   if (wide_pages_of(converter, direction, pages) != UNIRC_OK)
     return without_table(output, input, stop, count);
-  return core(output, output_size, input, stop, count, pages, substitutes_of(converter));
+  return core(output, output_size, input, stop, count, pages, options...,
+              substitutes_of(converter));
+}
+
+template <auto core, auto... options>
+int32_t from_unicode_over_pages(uint8_t* output, int32_t output_size, const unichar* input,
+                                const unichar** stop, int32_t* count, const Converter& converter) {
+  return over_handle_pages<TableDirection::from_unicode, core, options...>(
+      output, output_size, input, stop, count, converter);
+}
+
+template <auto core, auto... options>
+int32_t to_unicode_over_pages(unichar* output, int32_t output_size, const uint8_t* input,
+                              const uint8_t** stop, int32_t* count, const Converter& converter) {
+  return over_handle_pages<TableDirection::to_unicode, core, options...>(
+      output, output_size, input, stop, count, converter);
 }
 
 }  // namespace tvu::convert

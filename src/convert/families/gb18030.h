@@ -3,7 +3,6 @@
 // as four-byte sequences through the built-in range table.
 #include <cstdint>
 
-#include "convert/converter.h"
 #include "convert/families/family_outcome.h"
 #include "convert/families/page_view.h"
 
@@ -20,11 +19,5 @@ int32_t gb18030_to_unicode(unichar* output, int32_t output_size, const uint8_t* 
 uint32_t gb18030_sequence_of_unit(uint32_t unit);
 // The unit of a four-byte sequence, 0 when no range holds it.
 uint32_t gb18030_unit_of_sequence(uint32_t sequence);
-
-// The routines of the registry, over the handle's table.
-int32_t gb18030_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                             const unichar** stop, int32_t* count, const Converter& converter);
-int32_t gb18030_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                           const uint8_t** stop, int32_t* count, const Converter& converter);
 
 }  // namespace tvu::convert
