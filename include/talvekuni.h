@@ -417,7 +417,15 @@ TVU_API int32_t TVU_CALL unictfrm_Soundex(char *output, int32_t output_size,
 
 /* --- unisort, unicanon: collation --- */
 
+/* Releases every cached sort table that no handle uses. UNIRC_IN_USE when some stayed,
+ * UNIRC_LOCK_FAILED when the sort-table-cache lock cannot be taken. */
+TVU_API int32_t TVU_CALL unisort_SrtCacheClear(void);
+
 /* --- i18nuni: message files --- */
+
+/* Releases every cached message file that no handle uses. UNIRC_IN_USE when some stayed,
+ * UNIRC_LOCK_FAILED when the message-cache lock cannot be taken. */
+TVU_API int32_t TVU_CALL i18nuni_MsgCacheClear(void);
 
 /* --- i18nstrb, i18nargs: message composition --- */
 

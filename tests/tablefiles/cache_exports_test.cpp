@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "collate/sort_table_cache.h"
 #include "convert/conversion_table.h"
+#include "frame/memory.h"
+#include "messages/message_cache.h"
 #include "support/fresh_process.h"
 #include "tablefiles/utf16.h"
 #include "talvekuni.h"
@@ -30,7 +33,47 @@ TEST(CacheExports, StateQueriesReportFixedValuesWhateverTheCacheHolds) {
   entry->reference_count = 0;
   EXPECT_EQ(uniconv_CvtCacheClear(), UNIRC_OK);
   EXPECT_EQ(tvu::convert::conversion_cache().head, nullptr);
-  EXPECT_EQ(uniconv_CvtCacheClear(), UNIRC_OK);
+}
+
+struct ClearCase {
+  const char* name;
+  int32_t(TVU_CALL* clear)();
+  tvu::frame::TableCache& (*cache)();
+  void* (*new_payload)();
+  int32_t in_use_code;
+};
+
+void* new_block() { return tvu::frame::allocate(64); }
+
+const ClearCase clear_cases[] = {
+    {"conversion", uniconv_CvtCacheClear, tvu::convert::conversion_cache,
+     [] { return static_cast<void*>(tvu::convert::new_loaded_table()); }, UNIRC_CVT_IN_USE},
+    {"message", i18nuni_MsgCacheClear, tvu::messages::message_cache, new_block, UNIRC_IN_USE},
+    {"sort table", unisort_SrtCacheClear, tvu::collate::sort_table_cache, new_block,
+     UNIRC_IN_USE},
+};
+
+TEST(CacheExports, ClearsReleaseUnusedEntriesAndKeepUsedOnes) {
+  for (const ClearCase& c : clear_cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.clear(), UNIRC_OK);  // empty
+    const i18nuni_Request request{1, 0, 0};
+    tvu::frame::CacheEntry* used = nullptr;
+    tvu::frame::CacheEntry* unused = nullptr;
+    ASSERT_EQ(tvu::frame::make_entry(units(u16("used")), &request, &used), UNIRC_OK);
+    ASSERT_EQ(tvu::frame::make_entry(units(u16("unused")), &request, &unused), UNIRC_OK);
+    used->payload = c.new_payload();
+    unused->payload = c.new_payload();
+    unused->reference_count = 0;
+    tvu::frame::insert_entry(c.cache(), used);
+    tvu::frame::insert_entry(c.cache(), unused);
+    EXPECT_EQ(c.clear(), c.in_use_code);
+    ASSERT_EQ(c.cache().head, used);
+    EXPECT_EQ(used->next, nullptr);
+    used->reference_count = 0;
+    EXPECT_EQ(c.clear(), UNIRC_OK);
+    EXPECT_EQ(c.cache().head, nullptr);
+  }
 }
 
 int32_t TVU_CALL make_semaphore(int32_t* semaphore) {
@@ -39,8 +82,9 @@ int32_t TVU_CALL make_semaphore(int32_t* semaphore) {
   return 1;
 }
 int32_t TVU_CALL destroy_semaphore(int32_t) { return 1; }
-// The conversion-cache (1) and message-file (3) semaphores can never be taken.
-int32_t TVU_CALL lock_semaphore(int32_t semaphore) { return semaphore == 1 || semaphore == 3 ? 0 : 1; }
+// The conversion-cache (1), message-cache (2) and message-file (3) semaphores can never be
+// taken.
+int32_t TVU_CALL lock_semaphore(int32_t semaphore) { return semaphore <= 3 ? 0 : 1; }
 int32_t TVU_CALL unlock_semaphore(int32_t) { return 1; }
 
 TEST(CacheExports, LockFailuresAreReportedAndChangeNothing) {
@@ -52,6 +96,8 @@ TEST(CacheExports, LockFailuresAreReportedAndChangeNothing) {
     SCENARIO_CHECK(state.word[5] == 0);
     SCENARIO_CHECK(unidebug_GetCvtCacheState(&state) == UNIRC_OK);  // takes no lock
     SCENARIO_CHECK(uniconv_CvtCacheClear() == UNIRC_LOCK_FAILED);
+    SCENARIO_CHECK(i18nuni_MsgCacheClear() == UNIRC_LOCK_FAILED);
+    SCENARIO_CHECK(unisort_SrtCacheClear() == UNIRC_OK);  // its semaphore is taken
   });
   run_in_fresh_process([] {
     SCENARIO_CHECK(unisem_RegisterCallbacks(make_semaphore, destroy_semaphore, lock_semaphore,
@@ -59,7 +105,7 @@ TEST(CacheExports, LockFailuresAreReportedAndChangeNothing) {
     unisem_Cleanup();  // every lock fails from now on
     unidebug_CacheState state{};
     SCENARIO_CHECK(unidebug_GetSrtCacheState(&state) == UNIRC_OK);
-    SCENARIO_CHECK(uniconv_CvtCacheClear() == UNIRC_LOCK_FAILED);
+    for (const ClearCase& c : clear_cases) SCENARIO_CHECK(c.clear() == UNIRC_LOCK_FAILED);
   });
 }
 

@@ -1,0 +1,24 @@
+// The sort-table cache and its clear export.
+#include "collate/sort_table_cache.h"
+
+#include "frame/memory.h"
+
+namespace tvu::collate {
+namespace {
+
+// A loaded sort table is one block of the frame's allocator.
+void release_sort_table(void* payload) { frame::release(payload); }
+
+// The size routine is not called by the cache.
+constinit frame::TableCache cache{nullptr, &release_sort_table, nullptr,
+                                  frame::Semaphore::sort_table_cache};
+
+}  // namespace
+
+frame::TableCache& sort_table_cache() { return cache; }
+
+}  // namespace tvu::collate
+
+extern "C" TVU_API int32_t TVU_CALL unisort_SrtCacheClear() {
+  return tvu::frame::clear_cache_export(tvu::collate::sort_table_cache(), UNIRC_IN_USE);
+}

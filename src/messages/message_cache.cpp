@@ -1,0 +1,24 @@
+// The message cache and its clear export.
+#include "messages/message_cache.h"
+
+#include "frame/memory.h"
+
+namespace tvu::messages {
+namespace {
+
+// A loaded message image is one block of the frame's allocator.
+void release_message_image(void* payload) { frame::release(payload); }
+
+// The size routine is not called by the cache.
+constinit frame::TableCache cache{nullptr, &release_message_image, nullptr,
+                                  frame::Semaphore::message_cache};
+
+}  // namespace
+
+frame::TableCache& message_cache() { return cache; }
+
+}  // namespace tvu::messages
+
+extern "C" TVU_API int32_t TVU_CALL i18nuni_MsgCacheClear() {
+  return tvu::frame::clear_cache_export(tvu::messages::message_cache(), UNIRC_IN_USE);
+}
