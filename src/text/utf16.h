@@ -44,17 +44,17 @@ inline size_t length(const unichar* s) {
 }
 
 // Number of units before the terminator, but at most `limit`: reads no unit at or after
-// s[limit], so a caller can bound the scan by what its output can take.
+// s[limit], so a caller can bound the scan by what its output can take. Each unit is checked
+// before the next is read (nothing past the terminator is touched); eight checks a round
+// keep the loop overhead below the loads.
 inline size_t length_bounded(const unichar* s, size_t limit) {
-  size_t n = 0;
-  // Four units a round keeps the loop overhead below the loads.
-  while (limit - n >= 4) {
-    if (s[n] == 0) return n;
-    if (s[n + 1] == 0) return n + 1;
-    if (s[n + 2] == 0) return n + 2;
-    if (s[n + 3] == 0) return n + 3;
-    n += 4;
+  const unichar* p = s;
+  for (size_t rounds = limit / 8; rounds != 0; --rounds, p += 8) {
+    if (p[0] == 0 || p[1] == 0 || p[2] == 0 || p[3] == 0 || p[4] == 0 || p[5] == 0 ||
+        p[6] == 0 || p[7] == 0)
+      break;
   }
+  size_t n = static_cast<size_t>(p - s);
   while (n < limit && s[n] != 0) ++n;
   return n;
 }
