@@ -124,4 +124,25 @@ TEST(EbcdicMixed, ShiftInIsTakenWithAFullOutput) {
   EXPECT_EQ(c.stop, 1u);
 }
 
+// Long text converted in pieces gives the same text as one conversion: a full output stops
+// before the double-byte run it is in, so that each piece starts in single-byte mode.
+TEST(EbcdicMixed, TextConvertsInPieces) {
+  Handle handle(930);
+  const std::string bytes = "\xC1\x0E\x44\x5A\x44\x5A\x44\x5A\x0F\xC2\x0E\x44\x5A\x0F";
+  const std::u16string whole = to_units(handle.get(), bytes).units;
+  ASSERT_EQ(whole.size(), 6u);
+  for (int32_t size = 4; size <= 8; ++size) {
+    SCOPED_TRACE(size);
+    std::u16string pieces;
+    size_t at = 0;
+    for (int round = 0; at < bytes.size() && round < 10; ++round) {
+      const Converted c = to_units(handle.get(), bytes.substr(at), size);
+      ASSERT_TRUE(c.result == UNIRC_OK || c.result == UNIRC_CVT_OUTPUT_TOO_SMALL) << c.result;
+      pieces += c.units;
+      at += c.stop;
+    }
+    EXPECT_EQ(pieces, whole) << hex(pieces);
+  }
+}
+
 }  // namespace

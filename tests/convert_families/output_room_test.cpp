@@ -74,19 +74,29 @@ TEST_P(OutputRoomTest, ToUnicodeStopsAtACharacterBoundary) {
   const Converted text = to_units(handle.get(), bytes);
   ASSERT_EQ(text.result, UNIRC_OK);
   const size_t n = text.units.size();
+  // Shift-out at the very start: a stop inside that run cannot go back before it.
+  const size_t first_run_end = bytes[0] == '\x0E' ? bytes.find('\x0F') : 0;
   for (int32_t size = 1; size <= static_cast<int32_t>(n) + 1; ++size) {
     SCOPED_TRACE(size);
     const size_t k = static_cast<size_t>(size - 1) < n ? static_cast<size_t>(size - 1) : n;
     const Converted c = to_units(handle.get(), bytes, size);
     EXPECT_EQ(c.result, k < n ? UNIRC_CVT_OUTPUT_TOO_SMALL : UNIRC_OK);
-    EXPECT_EQ(c.units, text.units.substr(0, k));
     if (k == n) {
+      EXPECT_EQ(c.units, text.units);
       EXPECT_EQ(c.stop, bytes.size());
-    } else if (!GetParam().stateful) {
-      // The rest of the input converts on its own to the rest of the text.
-      const Converted rest = to_units(handle.get(), bytes.substr(c.stop));
-      EXPECT_EQ(rest.units, text.units.substr(k));
+      continue;
     }
+    // A stateful set may stop before the double-byte run it is in, so that the next piece
+    // starts in single-byte mode; the others stop as late as the output allows.
+    const size_t got = c.units.size();
+    EXPECT_EQ(c.units, text.units.substr(0, got));
+    if (!GetParam().stateful) {
+      EXPECT_EQ(got, k);
+    }
+    if (GetParam().stateful && c.stop < first_run_end) continue;
+    // The rest of the input converts on its own to the rest of the text.
+    const Converted rest = to_units(handle.get(), bytes.substr(c.stop));
+    EXPECT_EQ(rest.units, text.units.substr(got)) << "stop " << c.stop;
   }
 }
 

@@ -143,6 +143,13 @@ int32_t ebcdic_mixed_to_unicode(unichar* output, int32_t output_size, const uint
   const uint8_t* in = input;
   bool substituted = false;
   bool double_byte_mode = false;
+  // Where the current double-byte run began: its shift-out byte, and the output and
+  // substitution state before it.
+  struct RunStart {
+    const uint8_t* shift_out;
+    unichar* out;
+    bool substituted;
+  } run{nullptr, nullptr, false};
   Stop why = Stop::input_end;
   for (;;) {
     const uint32_t byte = *in;
@@ -155,9 +162,19 @@ int32_t ebcdic_mixed_to_unicode(unichar* output, int32_t output_size, const uint
     }
     if (out == end) {
       why = Stop::output_full;
+      // Every call starts in single-byte mode, so a stop inside a double-byte run would
+      // make the next piece read its pairs as single bytes. Stop before the run's
+      // shift-out instead, unless the run began the input (then the run cannot fit and
+      // going back would make no progress).
+      if (double_byte_mode && run.shift_out != input) {
+        in = run.shift_out;
+        out = run.out;
+        substituted = run.substituted;
+      }
       break;
     }
     if (byte == shift_out) {
+      if (!double_byte_mode) run = {in, out, substituted};
       double_byte_mode = true;
       ++in;
       continue;
