@@ -2,6 +2,8 @@
 // result must be exactly that of converting the text piece by piece.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "conversion.h"
 
 namespace {
@@ -59,6 +61,52 @@ TEST_P(LongTextTest, MatchesThePieceByPieceConversion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, LongTextTest, testing::Values(6, 936, 950, 932, 11, 7),
+                         [](const testing::TestParamInfo<int32_t>& param_info) {
+                           return "id" + std::to_string(param_info.param);
+                         });
+
+// Random bytes (unmapped codes, one-byte codes, pairs cut by a one-byte code) convert to the
+// same units, stop and result whole as in pieces through an output too small for the long
+// steps of the converters; with option bit 0 both stop at the same place.
+class RandomBytesTest : public testing::TestWithParam<int32_t> {};
+
+TEST_P(RandomBytesTest, WholeMatchesSmallPieces) {
+  std::mt19937 random(static_cast<uint32_t>(GetParam()));
+  std::string bytes;
+  while (bytes.size() < 20000) {
+    const auto b = static_cast<char>(random() % 4 == 0 ? 0x20 + random() % 0x5F
+                                                       : 0x80 + random() % 0x80);
+    bytes += b;
+  }
+  for (const bool stop_at_unmapped : {false, true}) {
+    SCOPED_TRACE(stop_at_unmapped);
+    Handle handle(GetParam());
+    ASSERT_EQ(handle.result(), UNIRC_OK);
+    if (stop_at_unmapped) handle.stop_at_unmapped();
+    std::u16string pieces;
+    size_t at = 0;
+    int32_t last = UNIRC_OK;
+    bool substituted = false;
+    for (;;) {
+      const Converted c = to_units(handle.get(), bytes.substr(at), 16);
+      pieces += c.units;
+      at += c.stop;
+      last = c.result;
+      if (c.result == UNIRC_CVT_SUBSTITUTED_AND_SHORT) substituted = true;
+      if (c.result != UNIRC_CVT_OUTPUT_TOO_SMALL && c.result != UNIRC_CVT_SUBSTITUTED_AND_SHORT)
+        break;
+    }
+    if (last == UNIRC_OK && substituted) last = UNIRC_CVT_SUBSTITUTED;
+    const Converted whole =
+        to_units(handle.get(), bytes, static_cast<int32_t>(bytes.size() + 1));
+    EXPECT_EQ(whole.result, last);
+    EXPECT_EQ(whole.stop, at);
+    EXPECT_TRUE(whole.units == pieces) << whole.units.size() << " / " << pieces.size();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, RandomBytesTest,
+                         testing::Values(6, 11, 936, 949, 950, 932, 7, 9, 48, 300, 1047),
                          [](const testing::TestParamInfo<int32_t>& param_info) {
                            return "id" + std::to_string(param_info.param);
                          });

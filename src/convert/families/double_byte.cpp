@@ -1,5 +1,7 @@
 #include "convert/families/double_byte.h"
 
+#include <cstring>
+
 #include "convert/families/direct_targets.h"
 #include "convert/families/lead_bytes.h"
 
@@ -14,6 +16,46 @@ Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const 
   const uint8_t* in = cursor.in;
   bool substituted = cursor.substituted;
   Stop why = Stop::input_end;
+  // First the stretch where neither the terminator nor the end of the output can come
+  // within reach: k characters need at most 2k bytes and k units. The terminator is looked
+  // for once, as far as this run could read.
+  const size_t scan = 2 * static_cast<size_t>(end - out) + 1;
+  const uint8_t* const known_end = in + strnlen(reinterpret_cast<const char*>(in), scan);
+  for (;;) {
+    const auto room = static_cast<size_t>(end - out);
+    const auto safe_bytes = static_cast<size_t>(known_end - in);
+    const size_t k = room < safe_bytes / 2 ? room : safe_bytes / 2;
+    if (k < 16) break;
+    unichar* const stretch_end = out + k;
+    while (out != stretch_end) {
+      const uint32_t byte = *in;
+      if (byte < 0x7F) {
+        *out++ = static_cast<unichar>(byte);
+        ++in;
+        continue;
+      }
+      // A branch, not a select: the next read must not wait for this byte's kind.
+      uint32_t unit;
+      size_t length;
+      if (leads == LeadBytes::shift_jis ? is_shift_jis_lead(byte) : is_full_range_lead(byte)) {
+        unit = table.look_up(byte << 8 | in[1]);
+        length = 2;
+      } else {
+        unit = table.look_up(byte);
+        length = 1;
+      }
+      if (unit == 0) [[unlikely]] {
+        substituted = true;
+        if (substitutes.stop_at_unmapped) {
+          cursor = {out, in, substituted};
+          return Stop::unmapped;
+        }
+        unit = replacement_unit;
+      }
+      *out++ = static_cast<unichar>(unit);
+      in += length;
+    }
+  }
   for (;;) {
     const uint32_t byte = *in;
     if (out == end) {
