@@ -44,13 +44,9 @@ Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const 
         unit = table.look_up(byte);
         length = 1;
       }
-      if (unit == 0) [[unlikely]] {
-        substituted = true;
-        if (substitutes.stop_at_unmapped) {
-          cursor = {out, in, substituted};
-          return Stop::unmapped;
-        }
-        unit = replacement_unit;
+      if (!replace_if_unmapped(unit, substituted, substitutes)) {
+        cursor = {out, in, substituted};
+        return Stop::unmapped;
       }
       *out++ = static_cast<unichar>(unit);
       in += length;
@@ -80,13 +76,9 @@ Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const 
       length = 2;
     }
     uint32_t unit = table.look_up(code);
-    if (unit == 0) {
-      substituted = true;
-      if (substitutes.stop_at_unmapped) {
-        why = Stop::unmapped;
-        break;
-      }
-      unit = replacement_unit;
+    if (!replace_if_unmapped(unit, substituted, substitutes)) {
+      why = Stop::unmapped;
+      break;
     }
     *out++ = static_cast<unichar>(unit);
     in += length;

@@ -72,13 +72,9 @@ int32_t ebcdic_double_byte_to_unicode(unichar* output, int32_t output_size, cons
     }
     uint32_t unit = user_rule && !pages.has_page(lead) ? ebcdic_user_unit_of_pair(lead, trail) : 0;
     if (unit == 0) unit = pages.look_up(lead << 8 | trail);
-    if (unit == 0) {
-      substituted = true;
-      if (substitutes.stop_at_unmapped) {
-        why = Stop::unmapped;
-        break;
-      }
-      unit = replacement_unit;
+    if (!replace_if_unmapped(unit, substituted, substitutes)) {
+      why = Stop::unmapped;
+      break;
     }
     *out++ = static_cast<unichar>(unit);
     in += 2;

@@ -194,13 +194,9 @@ int32_t ebcdic_mixed_to_unicode(unichar* output, int32_t output_size, const uint
       if (unit == 0) unit = pages.look_up(byte << 8 | trail);
       length = 2;
     }
-    if (unit == 0) {
-      substituted = true;
-      if (substitutes.stop_at_unmapped) {
-        why = Stop::unmapped;
-        break;
-      }
-      unit = replacement_unit;
+    if (!replace_if_unmapped(unit, substituted, substitutes)) {
+      why = Stop::unmapped;
+      break;
     }
     *out++ = static_cast<unichar>(unit);
     in += length;

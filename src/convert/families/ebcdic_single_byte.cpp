@@ -70,16 +70,12 @@ int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, cons
     output[i + 7] = static_cast<unichar>(u7);
   }
   for (; i < length; ++i) {
-    unichar unit = to_unicode[input[i]];
-    if (unit == 0) {
-      substituted = true;
-      if (substitutes.stop_at_unmapped) {
-        why = Stop::unmapped;
-        break;
-      }
-      unit = replacement_unit;
+    uint32_t unit = to_unicode[input[i]];
+    if (!replace_if_unmapped(unit, substituted, substitutes)) {
+      why = Stop::unmapped;
+      break;
     }
-    output[i] = unit;
+    output[i] = static_cast<unichar>(unit);
   }
   if (i == length && input[i] != 0) why = Stop::output_full;
   return end_conversion(output, output + i, input + i, stop, count, why, substituted);

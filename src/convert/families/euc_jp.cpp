@@ -166,13 +166,9 @@ Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const 
       why = Stop::bad_input;
       break;
     }
-    if (unit == 0) {
-      substituted = true;
-      if (substitutes.stop_at_unmapped) {
-        why = Stop::unmapped;
-        break;
-      }
-      unit = replacement_unit;
+    if (!replace_if_unmapped(unit, substituted, substitutes)) {
+      why = Stop::unmapped;
+      break;
     }
     *out++ = static_cast<unichar>(unit);
     in += length;

@@ -1,6 +1,7 @@
 #include "convert/families/euc_tw.h"
 
 #include "convert/families/lead_bytes.h"
+#include "convert/families/multibyte_decode.h"
 
 namespace tvu::convert {
 namespace {
@@ -93,65 +94,31 @@ int32_t euc_tw_to_unicode(unichar* output, int32_t output_size, const uint8_t* i
                           const uint8_t** stop, int32_t* count, const WidePages& table,
                           const Substitutes& substitutes) {
   const WidePages pages = table;
-  unichar* out = output;
-  unichar* const end = output + (output_size - 1);
-  const uint8_t* in = input;
-  bool substituted = false;
-  Stop why = Stop::input_end;
-  for (;;) {
-    const uint32_t byte = *in;
-    if (byte < 0x80) {
-      if (byte == 0) break;
-      if (out == end) {
-        why = Stop::output_full;
-        break;
-      }
-      *out++ = static_cast<unichar>(byte);
-      ++in;
-      continue;
-    }
-    if (out == end) {
-      why = Stop::output_full;
-      break;
-    }
-    uint32_t code;
-    uint32_t length;
-    if (is_euc_byte(byte)) {
-      // Plane 1; a second byte outside 0xA1..0xFE would read as a plane-2 code.
-      if (!is_euc_byte(in[1])) {
-        why = Stop::bad_input;
-        break;
-      }
-      code = byte << 8 | in[1];
-      length = 2;
-    } else if (byte == single_shift_2) {
-      const uint32_t plane = in[1];
-      if ((plane != plane_2_prefix && plane != plane_14_prefix) || !is_euc_byte(in[2]) ||
-          !is_euc_byte(in[3])) {
-        why = Stop::bad_input;
-        break;
-      }
-      const uint32_t b1 = in[2];
-      const uint32_t b2 = in[3];
-      code = plane == plane_2_prefix ? b1 << 8 | (b2 - 0x60) : (b1 - 0x60) << 8 | b2;
-      length = 4;
-    } else {
-      code = byte;
-      length = 1;
-    }
-    uint32_t unit = pages.look_up(code);
-    if (unit == 0) {
-      substituted = true;
-      if (substitutes.stop_at_unmapped) {
-        why = Stop::unmapped;
-        break;
-      }
-      unit = replacement_unit;
-    }
-    *out++ = static_cast<unichar>(unit);
-    in += length;
-  }
-  return end_conversion(output, out, in, stop, count, why, substituted);
+  return decode_multibyte(
+      output, output_size, input, stop, count, substitutes,
+      [pages](const uint8_t* in, ReadCharacter& character) {
+        const uint32_t byte = in[0];
+        if (is_euc_byte(byte)) {
+          // Plane 1; a second byte outside 0xA1..0xFE would read as a plane-2 code.
+          if (!is_euc_byte(in[1])) return false;
+          character = {pages.look_up(byte << 8 | in[1]), 2};
+          return true;
+        }
+        if (byte == single_shift_2) {
+          const uint32_t plane = in[1];
+          if ((plane != plane_2_prefix && plane != plane_14_prefix) || !is_euc_byte(in[2]) ||
+              !is_euc_byte(in[3]))
+            return false;
+          const uint32_t b1 = in[2];
+          const uint32_t b2 = in[3];
+          const uint32_t code =
+              plane == plane_2_prefix ? b1 << 8 | (b2 - 0x60) : (b1 - 0x60) << 8 | b2;
+          character = {pages.look_up(code), 4};
+          return true;
+        }
+        character = {pages.look_up(byte), 1};
+        return true;
+      });
 }
 
 }  // namespace tvu::convert

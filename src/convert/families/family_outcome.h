@@ -48,6 +48,17 @@ struct Substitutes {
 
 constexpr unichar replacement_unit = 0xFFFD;
 
+// An unmapped character (unit 0) becomes the replacement unit, or with option bit 0 stops
+// the conversion; either way it counts as substituted. False when the conversion stops.
+inline bool replace_if_unmapped(uint32_t& unit, bool& substituted, const Substitutes& substitutes) {
+  if (unit != 0) [[likely]]
+    return true;
+  substituted = true;
+  if (substitutes.stop_at_unmapped) return false;
+  unit = replacement_unit;
+  return true;
+}
+
 // U+FFFE and U+FFFF cannot be converted by any multibyte family.
 constexpr bool is_noncharacter(uint32_t unit) { return unit >= 0xFFFE; }
 

@@ -2,6 +2,7 @@
 
 #include "convert/families/gb18030_range_table.h"
 #include "convert/families/lead_bytes.h"
+#include "convert/families/multibyte_decode.h"
 
 namespace tvu::convert {
 namespace {
@@ -136,57 +137,21 @@ int32_t gb18030_to_unicode(unichar* output, int32_t output_size, const uint8_t* 
                            const uint8_t** stop, int32_t* count, const WidePages& table,
                            const Substitutes& substitutes) {
   const WidePages pages = table;
-  unichar* out = output;
-  unichar* const end = output + (output_size - 1);
-  const uint8_t* in = input;
-  bool substituted = false;
-  Stop why = Stop::input_end;
-  for (;;) {
-    const uint32_t byte = *in;
-    if (byte < 0x80) {
-      if (byte == 0) break;
-      if (out == end) {
-        why = Stop::output_full;
-        break;
-      }
-      *out++ = static_cast<unichar>(byte);
-      ++in;
-      continue;
-    }
-    if (out == end) {
-      why = Stop::output_full;
-      break;
-    }
-    const uint32_t second = in[1];
-    if (byte == 0x80 || byte == 0xFF || second == 0) {
-      why = Stop::bad_input;
-      break;
-    }
-    uint32_t unit;
-    uint32_t length;
-    if (in_range(second, 0x30, 0x39)) {
-      if (!in_range(in[2], 0x81, 0xFE) || !in_range(in[3], 0x30, 0x39)) {
-        why = Stop::bad_input;
-        break;
-      }
-      unit = gb18030_unit_of_sequence(byte << 24 | second << 16 | uint32_t{in[2]} << 8 | in[3]);
-      length = 4;
-    } else {
-      unit = pages.look_up(byte << 8 | second);
-      length = 2;
-    }
-    if (unit == 0) {
-      substituted = true;
-      if (substitutes.stop_at_unmapped) {
-        why = Stop::unmapped;
-        break;
-      }
-      unit = replacement_unit;
-    }
-    *out++ = static_cast<unichar>(unit);
-    in += length;
-  }
-  return end_conversion(output, out, in, stop, count, why, substituted);
+  return decode_multibyte(
+      output, output_size, input, stop, count, substitutes,
+      [pages](const uint8_t* in, ReadCharacter& character) {
+        const uint32_t byte = in[0];
+        const uint32_t second = in[1];
+        if (byte == 0x80 || byte == 0xFF || second == 0) return false;
+        if (!in_range(second, 0x30, 0x39)) {
+          character = {pages.look_up(byte << 8 | second), 2};
+          return true;
+        }
+        if (!in_range(in[2], 0x81, 0xFE) || !in_range(in[3], 0x30, 0x39)) return false;
+        character = {
+            gb18030_unit_of_sequence(byte << 24 | second << 16 | uint32_t{in[2]} << 8 | in[3]), 4};
+        return true;
+      });
 }
 
 }  // namespace tvu::convert
