@@ -2,6 +2,7 @@
 
 #include "convert/families/direct_targets.h"
 #include "convert/families/lead_bytes.h"
+#include "convert/families/multibyte_loops.h"
 
 namespace tvu::convert {
 namespace {
@@ -58,56 +59,17 @@ int32_t euc_jp_from_unicode(uint8_t* output, int32_t output_size, const unichar*
                             SingleShift2 single_shift_2_use, const Substitutes& substitutes) {
   const WidePages pages = table;
   const bool katakana = single_shift_2_use == SingleShift2::supported;
-  uint8_t* out = output;
-  uint8_t* const end = output + (output_size - 1);
-  const unichar* in = input;
-  bool substituted = false;
-  Stop why = Stop::input_end;
-  for (;;) {
-    const uint32_t c = *in;
-    if (c < 0x7F) {
-      if (c == 0) break;
-      if (out == end) {
-        why = Stop::output_full;
-        break;
-      }
-      *out++ = static_cast<uint8_t>(c);
-      ++in;
-      continue;
-    }
-    if (is_noncharacter(c)) {
-      why = Stop::bad_input;
-      break;
-    }
-    const uint32_t code = remap_extension(pages.look_up(c));
-    uint32_t pair;
-    if (code >= 0x8140) {
-      pair = pair_of_shift_jis(code);
-    } else if (katakana && in_range(code, 0xA1, 0xDF)) {
-      pair = single_shift_2 << 8 | code;
-    } else {
-      pair = 0;
-    }
-    const bool substitute = pair == 0;
-    if (substitute) {
-      if (substitutes.stop_at_unmapped) {
-        substituted = true;
-        why = Stop::unmapped;
-        break;
-      }
-      pair = substitutes.pair;
-    }
-    if (end - out < 2) {
-      why = Stop::output_full;
-      break;
-    }
-    out[0] = static_cast<uint8_t>(pair >> 8);
-    out[1] = static_cast<uint8_t>(pair);
-    out += 2;
-    substituted |= substitute;
-    ++in;
-  }
-  return end_conversion(output, out, in, stop, count, why, substituted);
+  return encode_multibyte<0x7F>(
+      output, output_size, input, stop, count, substitutes,
+      [pages, katakana](uint32_t c) -> WrittenCode {
+        const uint32_t code = remap_extension(pages.look_up(c));
+        uint32_t pair = 0;
+        if (code >= 0x8140)
+          pair = pair_of_shift_jis(code);
+        else if (katakana && in_range(code, 0xA1, 0xDF))
+          pair = single_shift_2 << 8 | code;
+        return {pair, pair != 0 ? 2u : 0u};
+      });
 }
 
 namespace {

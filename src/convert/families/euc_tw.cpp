@@ -1,7 +1,7 @@
 #include "convert/families/euc_tw.h"
 
 #include "convert/families/lead_bytes.h"
-#include "convert/families/multibyte_decode.h"
+#include "convert/families/multibyte_loops.h"
 
 namespace tvu::convert {
 namespace {
@@ -20,74 +20,20 @@ int32_t euc_tw_from_unicode(uint8_t* output, int32_t output_size, const unichar*
                             const unichar** stop, int32_t* count, const WidePages& table,
                             const Substitutes& substitutes) {
   const WidePages pages = table;
-  uint8_t* out = output;
-  uint8_t* const end = output + (output_size - 1);
-  const unichar* in = input;
-  bool substituted = false;
-  Stop why = Stop::input_end;
-  for (;;) {
-    const uint32_t c = *in;
-    if (c < 0x80) {
-      if (c == 0) break;
-      if (out == end) {
-        why = Stop::output_full;
-        break;
-      }
-      *out++ = static_cast<uint8_t>(c);
-      ++in;
-      continue;
-    }
-    if (is_noncharacter(c)) {
-      why = Stop::bad_input;
-      break;
-    }
-    const uint32_t code = pages.look_up(c);
-    const uint32_t high = code >> 8;
-    const uint32_t low = code & 0xFF;
-    uint8_t bytes[4];
-    uint32_t length;
-    bool substitute = false;
-    if (code == 0) {
-      if (substitutes.stop_at_unmapped) {
-        substituted = true;
-        why = Stop::unmapped;
-        break;
-      }
-      substitute = true;
-      bytes[0] = static_cast<uint8_t>(substitutes.pair >> 8);
-      bytes[1] = static_cast<uint8_t>(substitutes.pair);
-      length = 2;
-    } else if (is_euc_byte(high) && is_euc_byte(low)) {
-      bytes[0] = static_cast<uint8_t>(high);
-      bytes[1] = static_cast<uint8_t>(low);
-      length = 2;
-    } else if (is_shifted_byte(high) && is_euc_byte(low)) {
-      bytes[0] = single_shift_2;
-      bytes[1] = plane_14_prefix;
-      bytes[2] = static_cast<uint8_t>(high + 0x60);
-      bytes[3] = static_cast<uint8_t>(low);
-      length = 4;
-    } else if (is_euc_byte(high) && is_shifted_byte(low)) {
-      bytes[0] = single_shift_2;
-      bytes[1] = plane_2_prefix;
-      bytes[2] = static_cast<uint8_t>(high);
-      bytes[3] = static_cast<uint8_t>(low + 0x60);
-      length = 4;
-    } else {
-      // The table names a code that no EUC-TW form can carry.
-      why = Stop::bad_input;
-      break;
-    }
-    if (static_cast<uint32_t>(end - out) < length) {
-      why = Stop::output_full;
-      break;
-    }
-    for (uint32_t i = 0; i < length; ++i) out[i] = bytes[i];
-    out += length;
-    substituted |= substitute;
-    ++in;
-  }
-  return end_conversion(output, out, in, stop, count, why, substituted);
+  return encode_multibyte<0x80>(
+      output, output_size, input, stop, count, substitutes, [pages](uint32_t c) -> WrittenCode {
+        const uint32_t code = pages.look_up(c);
+        if (code == 0) return {0, 0};
+        const uint32_t high = code >> 8;
+        const uint32_t low = code & 0xFF;
+        if (is_euc_byte(high) && is_euc_byte(low)) return {code, 2};
+        if (is_shifted_byte(high) && is_euc_byte(low))
+          return {single_shift_2 << 24 | plane_14_prefix << 16 | (high + 0x60) << 8 | low, 4};
+        if (is_euc_byte(high) && is_shifted_byte(low))
+          return {single_shift_2 << 24 | plane_2_prefix << 16 | high << 8 | (low + 0x60), 4};
+        // The table names a code that no EUC-TW form can carry.
+        return {0, unwritable};
+      });
 }
 
 int32_t euc_tw_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,

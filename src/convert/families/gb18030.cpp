@@ -2,7 +2,7 @@
 
 #include "convert/families/gb18030_range_table.h"
 #include "convert/families/lead_bytes.h"
-#include "convert/families/multibyte_decode.h"
+#include "convert/families/multibyte_loops.h"
 
 namespace tvu::convert {
 namespace {
@@ -59,78 +59,13 @@ int32_t gb18030_from_unicode(uint8_t* output, int32_t output_size, const unichar
                              const unichar** stop, int32_t* count, const WidePages& table,
                              const Substitutes& substitutes) {
   const WidePages pages = table;
-  uint8_t* out = output;
-  uint8_t* const end = output + (output_size - 1);
-  const unichar* in = input;
-  bool substituted = false;
-  Stop why = Stop::input_end;
-  for (;;) {
-    const uint32_t c = *in;
-    if (c < 0x7F) {
-      if (c == 0) break;
-      if (out == end) {
-        why = Stop::output_full;
-        break;
-      }
-      *out++ = static_cast<uint8_t>(c);
-      ++in;
-      continue;
-    }
-    if (is_noncharacter(c)) {
-      why = Stop::bad_input;
-      break;
-    }
-    const uint32_t code = pages.look_up(c);
-    if (code != 0 && code <= 0xFF) {
-      if (out == end) {
-        why = Stop::output_full;
-        break;
-      }
-      *out++ = static_cast<uint8_t>(code);
-      ++in;
-      continue;
-    }
-    if (code != 0) {
-      if (end - out < 2) {
-        why = Stop::output_full;
-        break;
-      }
-      out[0] = static_cast<uint8_t>(code >> 8);
-      out[1] = static_cast<uint8_t>(code);
-      out += 2;
-      ++in;
-      continue;
-    }
-    const uint32_t sequence = gb18030_sequence_of_unit(c);
-    if (sequence != 0) {
-      if (end - out < 4) {
-        why = Stop::output_full;
-        break;
-      }
-      out[0] = static_cast<uint8_t>(sequence >> 24);
-      out[1] = static_cast<uint8_t>(sequence >> 16);
-      out[2] = static_cast<uint8_t>(sequence >> 8);
-      out[3] = static_cast<uint8_t>(sequence);
-      out += 4;
-      ++in;
-      continue;
-    }
-    if (substitutes.stop_at_unmapped) {
-      substituted = true;
-      why = Stop::unmapped;
-      break;
-    }
-    if (end - out < 2) {
-      why = Stop::output_full;
-      break;
-    }
-    out[0] = static_cast<uint8_t>(substitutes.pair >> 8);
-    out[1] = static_cast<uint8_t>(substitutes.pair);
-    out += 2;
-    substituted = true;
-    ++in;
-  }
-  return end_conversion(output, out, in, stop, count, why, substituted);
+  return encode_multibyte<0x7F>(
+      output, output_size, input, stop, count, substitutes, [pages](uint32_t c) -> WrittenCode {
+        const uint32_t code = pages.look_up(c);
+        if (code != 0) return {code, code <= 0xFF ? 1u : 2u};
+        const uint32_t sequence = gb18030_sequence_of_unit(c);
+        return {sequence, sequence != 0 ? 4u : 0u};
+      });
 }
 
 int32_t gb18030_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,

@@ -1,0 +1,123 @@
+#pragma once
+// The loops that the EUC and GB 18030 families share: ASCII is itself; every other character
+// is read or written by the family.
+#include <cstdint>
+
+#include "convert/families/family_outcome.h"
+#include "frame/byte_swap.h"
+
+namespace tvu::convert {
+
+// What a family read at the input: the character's unit (0 = unmapped) and its length.
+struct ReadCharacter {
+  uint32_t unit;
+  uint32_t length;
+};
+
+// `read(in, character)` reads the character that starts with a byte from 0x80 up; false for
+// input that cannot be converted, before which the conversion stops. An unmapped character
+// is substituted or, with option bit 0, stops the conversion.
+template <class Read>
+int32_t decode_multibyte(unichar* output, int32_t output_size, const uint8_t* input,
+                         const uint8_t** stop, int32_t* count, const Substitutes& substitutes,
+                         Read read) {
+  unichar* out = output;
+  unichar* const end = output + (output_size - 1);
+  const uint8_t* in = input;
+  bool substituted = false;
+  Stop why = Stop::input_end;
+  for (;;) {
+    const uint32_t byte = *in;
+    if (byte == 0) break;
+    if (out == end) {
+      why = Stop::output_full;
+      break;
+    }
+    if (byte < 0x80) {
+      *out++ = static_cast<unichar>(byte);
+      ++in;
+      continue;
+    }
+    ReadCharacter character;
+    if (!read(in, character)) {
+      why = Stop::bad_input;
+      break;
+    }
+    if (!replace_if_unmapped(character.unit, substituted, substitutes)) {
+      why = Stop::unmapped;
+      break;
+    }
+    *out++ = static_cast<unichar>(character.unit);
+    in += character.length;
+  }
+  return end_conversion(output, out, in, stop, count, why, substituted);
+}
+
+// A code as the family writes it: `length` (1, 2 or 4) bytes, high byte first; length 0
+// when the unit has no mapping, `unwritable` when the unit cannot be converted at all.
+struct WrittenCode {
+  uint32_t code;
+  uint32_t length;
+};
+constexpr uint32_t unwritable = 0xFF;
+
+// `write(unit)` gives the code of a unit from `itself_below` up (the units below are their
+// own bytes). An unmapped unit is written as the double-byte substitution or, with option
+// bit 0, stops the conversion; U+FFFE and U+FFFF stop it as bad input.
+template <uint32_t itself_below, class Write>
+int32_t encode_multibyte(uint8_t* output, int32_t output_size, const unichar* input,
+                         const unichar** stop, int32_t* count, const Substitutes& substitutes,
+                         Write write) {
+  uint8_t* out = output;
+  uint8_t* const end = output + (output_size - 1);
+  const unichar* in = input;
+  bool substituted = false;
+  Stop why = Stop::input_end;
+  for (;;) {
+    const uint32_t c = *in;
+    if (c < itself_below) {
+      if (c == 0) break;
+      if (out == end) {
+        why = Stop::output_full;
+        break;
+      }
+      *out++ = static_cast<uint8_t>(c);
+      ++in;
+      continue;
+    }
+    if (is_noncharacter(c)) {
+      why = Stop::bad_input;
+      break;
+    }
+    WrittenCode written = write(c);
+    if (written.length == unwritable) {
+      why = Stop::bad_input;
+      break;
+    }
+    const bool substitute = written.length == 0;
+    if (substitute) {
+      if (substitutes.stop_at_unmapped) {
+        substituted = true;
+        why = Stop::unmapped;
+        break;
+      }
+      written = {substitutes.pair, 2};
+    }
+    if (static_cast<uint32_t>(end - out) < written.length) {
+      why = Stop::output_full;
+      break;
+    }
+    if (written.length == 2)
+      frame::store_be16(out, static_cast<uint16_t>(written.code));
+    else if (written.length == 4)
+      frame::store_be32(out, written.code);
+    else
+      out[0] = static_cast<uint8_t>(written.code);
+    out += written.length;
+    substituted |= substitute;
+    ++in;
+  }
+  return end_conversion(output, out, in, stop, count, why, substituted);
+}
+
+}  // namespace tvu::convert
