@@ -179,6 +179,29 @@ constexpr uint64_t zero_lane(uint64_t units) {
   return (units - 0x0001000100010001u) & ~units & 0x8000800080008000u;
 }
 
+// block_elements bytes below 0x80 widened to their own values; false (nothing written) when
+// a byte of the block is 0x80 or above.
+inline bool widen_ascii_block(const uint8_t* in, unichar* out) {
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+  if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) return false;
+  const __m128i zero = _mm_setzero_si128();
+  auto* units = reinterpret_cast<__m128i*>(out);
+  _mm_storeu_si128(units, _mm_unpacklo_epi8(a, zero));
+  _mm_storeu_si128(units + 1, _mm_unpackhi_epi8(a, zero));
+  _mm_storeu_si128(units + 2, _mm_unpacklo_epi8(b, zero));
+  _mm_storeu_si128(units + 3, _mm_unpackhi_epi8(b, zero));
+  return true;
+#else
+  uint8_t seen = 0;
+  for (size_t j = 0; j < block_elements; ++j) seen |= in[j];
+  if (seen >= 0x80) return false;
+  for (size_t j = 0; j < block_elements; ++j) out[j] = in[j];
+  return true;
+#endif
+}
+
 // block_elements bytes to units through the map. False when a byte has no unit. On
 // little-endian hosts eight bytes a step: one load of input and four lookups per 64-bit
 // store.
@@ -216,13 +239,19 @@ int32_t widen_runs(unichar* output, int32_t output_size, const uint8_t* input,
       nul != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - input) : room;
   UnitMap map;
   const bool use_map = length >= map_worth;
+  // Most tables map the ASCII bytes to themselves; then ASCII blocks need no lookups.
+  bool ascii_is_itself = use_map;
   if (use_map)
-    for (uint32_t b = 0; b < 256; ++b) map.of[b] = unit_of(b);
+    for (uint32_t b = 0; b < 256; ++b) {
+      map.of[b] = unit_of(b);
+      if (b < 0x80 && b != 0 && map.of[b] != b) ascii_is_itself = false;
+    }
   bool substituted = false;
   size_t i = 0;
   while (i < length) {
     if (use_map && length - i >= block_elements) {
-      if (widen_block(map, input + i, output + i)) {
+      if ((ascii_is_itself && widen_ascii_block(input + i, output + i)) ||
+          widen_block(map, input + i, output + i)) {
         i += block_elements;
         continue;
       }

@@ -218,7 +218,9 @@ TEST(ConversionRows, SubstitutionThenFullOutput) {
 // what the single-character conversions give.
 TEST(ConversionRows, LongTextsAgreeWithCharacterByCharacter) {
   std::u16string text;
-  for (int i = 0; i < 1000; ++i) text += static_cast<char16_t>(u"ab\u00E9\u20ACxyz\u0178"[i % 8]);
+  // A stretch of plain ASCII first, then a non-ASCII character every few units.
+  for (int i = 0; i < 256; ++i) text += static_cast<char16_t>(u'a' + i % 26);
+  for (int i = 256; i < 1000; ++i) text += static_cast<char16_t>(u"ab\u00E9\u20ACxyz\u0178"[i % 8]);
   text[333] = u'\u4E00';  // unmapped everywhere
   for (int32_t id : {0, 1, 1252}) {
     Handle h;
@@ -255,7 +257,7 @@ TEST(ConversionRows, LongTextsAgreeWithCharacterByCharacter) {
 
     ASSERT_EQ(uniconv_SetProperties(h, UNICONV_OPTION_STOP_AT_UNMAPPED), UNIRC_OK);
     n = to_bytes(h, text, 1001);
-    const size_t first_unmapped = id == 0 ? 2 : id == 1 ? 3 : 333;
+    const size_t first_unmapped = id == 0 ? 258 : id == 1 ? 259 : 333;
     EXPECT_EQ(n.result, UNIRC_CVT_SUBSTITUTED) << id;
     EXPECT_EQ(n.stop, first_unmapped) << id;
     EXPECT_EQ(n.bytes, expected.substr(0, first_unmapped)) << id;
