@@ -40,11 +40,10 @@ extern "C" TVU_API int32_t TVU_CALL unictfrm_UTF16ToIntValue(const unichar* p) {
 
 extern "C" TVU_API double TVU_CALL unictfrm_ToFloatValue(unichar unit) { return float_value(unit); }
 
-// A surrogate pair reads the value of its supplementary character, as the integer lookup does.
+// The unit at p alone: a high surrogate has no value, even as the first half of a pair.
 extern "C" TVU_API double TVU_CALL unictfrm_UTF16ToFloatValue(const unichar* p) {
-  if (p == nullptr) return -1.0;
-  if (tvu::chars::is_high_surrogate(p[0]) && !tvu::chars::is_low_surrogate(p[1])) return -1.0;
-  return float_value(tvu::chars::character_at(p).code_point);
+  if (p == nullptr || tvu::chars::is_high_surrogate(p[0])) return -1.0;
+  return float_value(p[0]);
 }
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_ToHexValue(unichar unit) { return hex_value(unit); }
