@@ -101,7 +101,7 @@ bool format_name(char* buffer, int32_t buffer_size, const char* prefix, uint32_t
   for (uint32_t n = number; n != 0 || count < digits; n /= 10)
     reversed[count++] = static_cast<char>('0' + n % 10);
   while (count > 0) text[length++] = reversed[--count];
-  if (length >= static_cast<uint32_t>(buffer_size)) return false;
+  if (buffer_size < 0 || length >= static_cast<uint32_t>(buffer_size)) return false;
   for (uint32_t i = 0; i < length; ++i) buffer[i] = text[i];
   buffer[length] = 0;
   return true;

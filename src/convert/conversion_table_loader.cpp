@@ -111,8 +111,7 @@ int32_t check_header(ConversionTableHeader& header) {
 
 int32_t load_conversion_table(frame::CacheEntry* entry) {
   char name[frame::path_bytes];
-  if (uniconv_ToASCII(name, frame::path_bytes, entry->path) != UNIRC_OK)
-    return UNIRC_BAD_FILE_NAME;
+  if (!frame::host_form_of_path(entry->path, name)) return UNIRC_BAD_FILE_NAME;
   if (entry->writer_count > 0) return UNIRC_NOT_OPEN;
   if (entry->reader_count > 0) {
     ++entry->reader_count;

@@ -29,9 +29,9 @@ void swap32_array(void* values, int32_t count) { swap_array<4>(values, count); }
 }  // namespace tvu::frame
 
 extern "C" TVU_API void TVU_CALL i18nswap_SwapOneShort(void* value) {
-  tvu::frame::swap16_array(value, 1);
+  if (value != nullptr) tvu::frame::swap16_array(value, 1);
 }
 
 extern "C" TVU_API void TVU_CALL i18nswap_SwapOneLong(void* value) {
-  tvu::frame::swap32_array(value, 1);
+  if (value != nullptr) tvu::frame::swap32_array(value, 1);
 }

@@ -27,6 +27,13 @@ File* open_file(const char* path, OpenMode mode) {
   char native[max_path_bytes];
   if (!host_path(path, native)) return nullptr;
   std::FILE* f = std::fopen(native, mode == OpenMode::read ? "rb" : "wb");
+  if (f == nullptr) return nullptr;
+  // Only regular files: a directory opens for reading on POSIX but holds no data.
+  struct stat st;
+  if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(f);
+    return nullptr;
+  }
   return reinterpret_cast<File*>(f);
 }
 

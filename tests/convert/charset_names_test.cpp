@@ -74,6 +74,8 @@ TEST(CharsetNames, IdsGiveTheirNameInBuffersJustLargeEnough) {
               UNIRC_CVT_OUTPUT_TOO_SMALL)
         << c.id;
     EXPECT_EQ(buffer[0], '#') << "a buffer too small stays untouched";
+    EXPECT_EQ(unicset_GetNameFromId(c.id, buffer, -1), UNIRC_CVT_OUTPUT_TOO_SMALL) << c.id;
+    EXPECT_EQ(buffer[0], '#') << "a negative size is too small";
     EXPECT_EQ(unicset_GetNameFromId(c.id, buffer, c.smallest_buffer), UNIRC_OK) << c.id;
     EXPECT_STREQ(buffer, c.name);
   }

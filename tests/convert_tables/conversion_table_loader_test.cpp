@@ -62,7 +62,10 @@ class LoaderTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string write(const std::vector<uint8_t>& bytes) {
-    const std::string path = (dir_ / ("t" + std::to_string(files_++) + ".uct")).string();
+    return write_as("t" + std::to_string(files_++) + ".uct", bytes);
+  }
+  std::string write_as(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
@@ -170,6 +173,19 @@ TEST_F(LoaderTest, EntryStateDecidesBeforeTheFileIsOpened) {
   {
     LoadedTable loaded(std::string(300, 'a'));  // too long for an 8-bit name
     EXPECT_EQ(loaded.result(), UNIRC_BAD_FILE_NAME);
+  }
+  {
+    // An unpaired surrogate has no host form: the file that its replacement names stays
+    // unopened.
+    write_as("a?.uct", sample_file(TableKind::single_byte));
+    const std::string folder = dir_.string() + "/a";
+    LoadedTable loaded(std::u16string(folder.begin(), folder.end()) + u"\xD800.uct");
+    EXPECT_EQ(loaded.result(), UNIRC_BAD_FILE_NAME);
+  }
+  {
+    fs::create_directory(dir_ / "folder.uct");  // opens on POSIX, but is no file
+    LoadedTable loaded((dir_ / "folder.uct").string());
+    EXPECT_EQ(loaded.result(), UNIRC_CANNOT_READ_FILE);
   }
   LoadedTable loaded(write(sample_file(TableKind::single_byte)));
   ASSERT_EQ(loaded.result(), UNIRC_OK);

@@ -8,8 +8,9 @@
 
 class LoadedTable {
  public:
-  explicit LoadedTable(const std::string& path) {
-    std::u16string wide(path.begin(), path.end());
+  explicit LoadedTable(const std::string& path)
+      : LoadedTable(std::u16string(path.begin(), path.end())) {}
+  explicit LoadedTable(const std::u16string& wide) {
     const i18nuni_Request request{1, 0, 0};
     if (tvu::frame::make_entry(reinterpret_cast<const uint16_t*>(wide.c_str()), &request,
                                &entry_) != UNIRC_OK)

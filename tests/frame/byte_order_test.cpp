@@ -22,6 +22,11 @@ TEST(ByteOrder, SwapsReverseBytesAndTwiceRestore) {
   i18nswap_SwapOneLong(longs);
   const unsigned char original[4] = {1, 2, 3, 4};
   EXPECT_EQ(std::memcmp(longs, original, 4), 0);
+
+  // A null pointer is nothing to swap.
+  i18nswap_SwapOneShort(nullptr);
+  i18nswap_SwapOneLong(nullptr);
+  uniconv_ByteSwapHeader(nullptr);
 }
 
 TEST(ByteOrder, ArraySwapsHonourTheirCount) {

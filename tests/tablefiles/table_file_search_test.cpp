@@ -90,6 +90,9 @@ TEST(InstallationRoot, ValuesThatDoNotFitAreRefusedWithoutOverrun) {
   EnvironmentGuard::set("TALVEKTEST", "/bad\xFF");  // not host-code-page text
   EXPECT_EQ(root_now(256, &result), u"");
   EXPECT_EQ(result, UNIRC_BAD_LOCATION);
+  EnvironmentGuard::set("TALVEKTEST", "bad\xFF");  // relative all the same: the default root
+  EXPECT_EQ(root_now(256, &result), u".\\");
+  EXPECT_EQ(result, UNIRC_OK);
 
   EnvironmentGuard::set("TALVEKTEST", std::nullopt);  // the default needs three units
   EXPECT_EQ(root_now(2, &result), u"");

@@ -11,12 +11,13 @@ namespace {
 // The environment value is read into a buffer of this size (value and NUL).
 constexpr uint32_t environment_bytes = 261;
 
-bool is_absolute(const uint16_t* root) {
+template <class Unit>
+bool is_absolute(const Unit* root) {
   if (root[0] == '\\') return true;
 #ifndef _WIN32
   if (root[0] == '/') return true;
 #endif
-  const uint32_t upper = chars::to_upper(root[0]);
+  const uint32_t upper = chars::to_upper(static_cast<uint32_t>(root[0]));
   return upper >= 'A' && upper <= 'Z' && root[1] == ':';
 }
 
@@ -33,11 +34,15 @@ int32_t installation_root(uint16_t* out, int32_t count) {
   if (length != 0) {
     // Widened in the host code page, so that the root comes back unchanged through
     // uniconv_ToASCII when the path reaches the file functions.
-    if (count < 1 || uniconv_FromASCII(out, count, value) != UNIRC_OK) {
-      if (count >= 1) out[0] = 0;
-      return UNIRC_BAD_LOCATION;
+    if (count < 1) return UNIRC_BAD_LOCATION;
+    if (uniconv_FromASCII(out, count, value) != UNIRC_OK) {
+      // A value that cannot be widened can still be told relative by its first bytes; a
+      // relative value is no error, the default root is used.
+      out[0] = 0;
+      if (is_absolute(reinterpret_cast<const unsigned char*>(value))) return UNIRC_BAD_LOCATION;
+    } else if (is_absolute(out)) {
+      return UNIRC_OK;
     }
-    if (is_absolute(out)) return UNIRC_OK;
   }
   PathBuilder root(out, count);
   return root.add_ascii(".\\").fits() ? UNIRC_OK : UNIRC_BAD_LOCATION;

@@ -71,7 +71,7 @@ int32_t message_directory_name(char* name, const char* sub, const uint16_t* oute
   if (result != UNIRC_OK) return result;
   if (outer != nullptr) add_level(path.add_ascii("\\"), outer);
   if (inner != nullptr) add_level(path.add_ascii("\\"), inner);
-  if (!path.fits() || uniconv_ToASCII(name, path_bytes, path_text) != UNIRC_OK)
+  if (!path.fits() || !host_form_of_path(path_text, name))
     return UNIRC_BAD_LOCATION;
   return UNIRC_OK;
 }
