@@ -20,10 +20,11 @@ Unicode at most once, and the controls in the file agree with the control
 table.  The output is byte-for-byte reproducible.
 """
 
-import argparse
 import gzip
 import os
 import sys
+
+from generator_frame import GenerationError, run
 
 GENERATOR = "tools/gen/gen_ebcdic_tables.py"
 OUTPUT = "ebcdic_single_byte_tables.cpp"
@@ -58,10 +59,6 @@ TABLES = [
     ("1047", "builtin-1047", CONTROLS_1047, [(0x0000, 0x00FF)]),
     ("937_037", "builtin-937-037", CONTROLS, [(0x0000, 0x00FF)]),
 ]
-
-
-class GenerationError(Exception):
-    pass
 
 
 def read_mappings(path):
@@ -172,19 +169,7 @@ def generate(shared):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--shared", required=True, help="the shared data folder")
-    parser.add_argument("--out", required=True, help="folder of the generated sources")
-    args = parser.parse_args()
-    try:
-        text = generate(args.shared)
-    except (GenerationError, OSError) as error:
-        print(f"{GENERATOR}: {error}", file=sys.stderr)
-        return 1
-    os.makedirs(args.out, exist_ok=True)
-    with open(os.path.join(args.out, OUTPUT), "w", encoding="ascii", newline="\n") as handle:
-        handle.write(text)
-    return 0
+    return run(__doc__.splitlines()[0], GENERATOR, OUTPUT, generate)
 
 
 if __name__ == "__main__":

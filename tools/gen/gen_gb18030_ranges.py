@@ -13,19 +13,16 @@ and disjoint both by code point and by sequence (the converters search them by
 halving in both directions).  The output is byte-for-byte reproducible.
 """
 
-import argparse
 import os
 import re
 import sys
+
+from generator_frame import GenerationError, run
 
 GENERATOR = "tools/gen/gen_gb18030_ranges.py"
 INPUT = "charsets/gb18030-ranges.txt"
 OUTPUT = "gb18030_ranges.cpp"
 RECORD = re.compile(r"^\{U\+([0-9A-F]{4}), (\d+), ((?:[0-9A-F]{2} ?){4}), ((?:[0-9A-F]{2} ?){4})\}$")
-
-
-class GenerationError(Exception):
-    pass
 
 
 def sequence_number(text):
@@ -82,19 +79,7 @@ def generate(shared):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--shared", required=True, help="the shared data folder")
-    parser.add_argument("--out", required=True, help="folder of the generated sources")
-    args = parser.parse_args()
-    try:
-        text = generate(args.shared)
-    except (GenerationError, OSError) as error:
-        print(f"{GENERATOR}: {error}", file=sys.stderr)
-        return 1
-    os.makedirs(args.out, exist_ok=True)
-    with open(os.path.join(args.out, OUTPUT), "w", encoding="ascii", newline="\n") as handle:
-        handle.write(text)
-    return 0
+    return run(__doc__.splitlines()[0], GENERATOR, OUTPUT, generate)
 
 
 if __name__ == "__main__":
