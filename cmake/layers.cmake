@@ -1,13 +1,10 @@
 # tvu_layer(<name> DEPS <lower layers>): the object library tvu_<name> of every source in
-# src/<name>/ (and its subfolders that are not layers of their own). Linking only the layers
-# below keeps upward dependencies out of the build.
+# src/<name>/ and its subfolders. Linking only the layers below keeps upward dependencies out
+# of the build.
 function(tvu_layer name)
-  cmake_parse_arguments(L "" "" "DEPS;EXCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
-  foreach(dir IN LISTS L_EXCLUDE_DIRS)
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
-  endforeach()
   if(NOT sources)
     # A layer without code yet still takes part in the dependency graph.
     add_library(tvu_${name} INTERFACE)

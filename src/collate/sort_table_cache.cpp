@@ -10,15 +10,15 @@ namespace {
 void release_sort_table(void* payload) { frame::release(payload); }
 
 // The size routine is not called by the cache.
-constinit frame::TableCache cache{nullptr, &release_sort_table, nullptr,
+constinit tablefiles::TableCache cache{nullptr, &release_sort_table, nullptr,
                                   frame::Semaphore::sort_table_cache};
 
 }  // namespace
 
-frame::TableCache& sort_table_cache() { return cache; }
+tablefiles::TableCache& sort_table_cache() { return cache; }
 
 }  // namespace tvu::collate
 
 extern "C" TVU_API int32_t TVU_CALL unisort_SrtCacheClear() {
-  return tvu::frame::clear_cache_export(tvu::collate::sort_table_cache(), UNIRC_IN_USE);
+  return tvu::tablefiles::clear_cache_export(tvu::collate::sort_table_cache(), UNIRC_IN_USE);
 }

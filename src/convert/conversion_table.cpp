@@ -8,7 +8,7 @@
 namespace tvu::convert {
 namespace {
 
-constinit frame::TableCache cache{nullptr, &release_loaded_table, &loaded_table_size,
+constinit tablefiles::TableCache cache{nullptr, &release_loaded_table, &loaded_table_size,
                                   frame::Semaphore::conversion_cache};
 
 uint32_t element(const TablePages& pages, uint32_t position) {
@@ -20,7 +20,7 @@ uint32_t element(const TablePages& pages, uint32_t position) {
 
 }  // namespace
 
-frame::TableCache& conversion_cache() { return cache; }
+tablefiles::TableCache& conversion_cache() { return cache; }
 
 LoadedConversionTable* new_loaded_table() {
   auto* table = static_cast<LoadedConversionTable*>(frame::allocate(sizeof(LoadedConversionTable)));
@@ -69,5 +69,5 @@ uint32_t look_up(const TablePages& pages, uint32_t source) {
 }  // namespace tvu::convert
 
 extern "C" TVU_API int32_t TVU_CALL uniconv_CvtCacheClear() {
-  return tvu::frame::clear_cache_export(tvu::convert::conversion_cache(), UNIRC_CVT_IN_USE);
+  return tvu::tablefiles::clear_cache_export(tvu::convert::conversion_cache(), UNIRC_CVT_IN_USE);
 }

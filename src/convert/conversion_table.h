@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/tablefiles/table_cache.h"
+#include "tablefiles/table_cache.h"
 
 // Loaded conversion tables (.uct files): the header, and per direction a page index by the
 // high byte of the source code and a block of pages.
@@ -74,9 +74,9 @@ uint32_t look_up(const TablePages& pages, uint32_t source);
 
 // Loads the entry's file into its payload (a LoadedConversionTable from new_loaded_table).
 // The caller holds the conversion-cache lock. A failed load leaves no block allocated.
-int32_t load_conversion_table(frame::CacheEntry* entry);
+int32_t load_conversion_table(tablefiles::CacheEntry* entry);
 
 // The conversion cache (guarded by the conversion-cache semaphore).
-frame::TableCache& conversion_cache();
+tablefiles::TableCache& conversion_cache();
 
 }  // namespace tvu::convert

@@ -5,7 +5,7 @@
 #include "convert/conversion_table.h"
 #include "frame/byte_swap.h"
 #include "frame/memory.h"
-#include "frame/tablefiles/table_file_path.h"
+#include "tablefiles/table_file_path.h"
 #include "platform/files.h"
 
 namespace tvu::convert {
@@ -16,7 +16,7 @@ namespace {
 void* allocate_block(uint32_t size) {
   void* block = frame::allocate(size);
   if (block == nullptr) {
-    frame::clear_cache_locked(conversion_cache());
+    tablefiles::clear_cache_locked(conversion_cache());
     block = frame::allocate(size);
   }
   return block;
@@ -109,9 +109,9 @@ int32_t check_header(ConversionTableHeader& header) {
 
 }  // namespace
 
-int32_t load_conversion_table(frame::CacheEntry* entry) {
-  char name[frame::path_bytes];
-  if (!frame::host_form_of_path(entry->path, name)) return UNIRC_BAD_FILE_NAME;
+int32_t load_conversion_table(tablefiles::CacheEntry* entry) {
+  char name[tablefiles::path_bytes];
+  if (!tablefiles::host_form_of_path(entry->path, name)) return UNIRC_BAD_FILE_NAME;
   if (entry->writer_count > 0) return UNIRC_NOT_OPEN;
   if (entry->reader_count > 0) {
     ++entry->reader_count;

@@ -13,10 +13,10 @@ void count_down(uint32_t& count) {
 // Drops the handle's reference on its table entry. The loaded table stays cached until an
 // insertion evicts it or the cache is cleared.
 int32_t drop_reference(const Converter& handle) {
-  frame::TableCache& cache = conversion_cache();
+  tablefiles::TableCache& cache = conversion_cache();
   const frame::ScopedLock lock(cache.semaphore);
   if (!lock.taken()) return UNIRC_CVT_LOCK_FAILED;
-  auto* entry = static_cast<frame::CacheEntry*>(handle.table_entry);
+  auto* entry = static_cast<tablefiles::CacheEntry*>(handle.table_entry);
   if (handle.holds_reference != 0) {
     if (entry->open_mode == read_mode || entry->open_mode < 0)
       count_down(entry->reader_count);

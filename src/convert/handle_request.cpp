@@ -6,7 +6,7 @@
 #include "convert/registry.h"
 #include "convert/table_names.h"
 #include "frame/semaphores.h"
-#include "frame/tablefiles/table_file_path.h"
+#include "tablefiles/table_file_path.h"
 
 namespace tvu::convert {
 namespace {
@@ -32,7 +32,7 @@ bool choose_table_of_id(int32_t charset_id, Choice& choice) {
 }
 
 // The header values of a table chosen by name or by an id without a row of its own.
-void copy_header_values(Converter& handle, const frame::CacheEntry& entry) {
+void copy_header_values(Converter& handle, const tablefiles::CacheEntry& entry) {
   const auto& header = static_cast<const LoadedConversionTable*>(entry.payload)->header;
   handle.encoding_type = header.encoding_type;
   handle.expansion_factor = static_cast<int32_t>(header.expansion_factor);
@@ -41,7 +41,7 @@ void copy_header_values(Converter& handle, const frame::CacheEntry& entry) {
   handle.substitution = pack_substitution(first, handle.options(), first << 8 | second);
 }
 
-void attach(Converter& handle, frame::CacheEntry& entry, const Choice& choice) {
+void attach(Converter& handle, tablefiles::CacheEntry& entry, const Choice& choice) {
   handle.table_entry = &entry;
   handle.holds_reference = 1;
   if (choice.take_header_values) copy_header_values(handle, entry);
@@ -51,33 +51,33 @@ void attach(Converter& handle, frame::CacheEntry& entry, const Choice& choice) {
 // cached table of `path` or load it into a new cache entry.
 int32_t share_or_load(Converter& handle, const uint16_t* path, const i18nuni_Request& request,
                       const Choice& choice) {
-  frame::TableCache& cache = conversion_cache();
+  tablefiles::TableCache& cache = conversion_cache();
   const frame::ScopedLock lock(cache.semaphore);
   if (!lock.taken()) return UNIRC_CVT_LOCK_FAILED;
 
-  frame::CacheEntry* entry = nullptr;
-  if (frame::find_entry(cache, path, &request, &entry) == UNIRC_OK) {
+  tablefiles::CacheEntry* entry = nullptr;
+  if (tablefiles::find_entry(cache, path, &request, &entry) == UNIRC_OK) {
     ++entry->reference_count;
     ++entry->reader_count;
-    frame::touch_entry(cache, entry);
+    tablefiles::touch_entry(cache, entry);
     attach(handle, *entry, choice);
     return UNIRC_OK;
   }
-  if (frame::make_entry(path, &request, &entry) != UNIRC_OK) return UNIRC_CVT_NO_MEMORY;
+  if (tablefiles::make_entry(path, &request, &entry) != UNIRC_OK) return UNIRC_CVT_NO_MEMORY;
   LoadedConversionTable* table = new_loaded_table();
   if (table == nullptr) {
-    frame::free_entry(entry);
+    tablefiles::free_entry(entry);
     return UNIRC_CVT_NO_MEMORY;
   }
   entry->payload = table;
   const int32_t result = load_conversion_table(entry);
   if (result != UNIRC_OK) {
     release_loaded_table(table);
-    frame::free_entry(entry);
+    tablefiles::free_entry(entry);
     return result;
   }
   attach(handle, *entry, choice);
-  frame::insert_entry(cache, entry);
+  tablefiles::insert_entry(cache, entry);
   return UNIRC_OK;
 }
 
@@ -113,10 +113,10 @@ int32_t get_handle(int32_t charset_id, const i18nuni_Request* request, const uni
   }
 
   if (request == nullptr) return UNIRC_BAD_REQUEST;
-  uint16_t path[frame::path_units];
+  uint16_t path[tablefiles::path_units];
   const int32_t found =
-      frame::table_file_search(path, frame::path_units, static_cast<int32_t>(request->location_kind),
-                               frame::conversion_table, choice.table_name, directory, nullptr);
+      tablefiles::table_file_search(path, tablefiles::path_units, static_cast<int32_t>(request->location_kind),
+                               tablefiles::conversion_table, choice.table_name, directory, nullptr);
   if (found != UNIRC_OK) return found;
 
   Converter* handle = new_handle(*choice.descriptor);

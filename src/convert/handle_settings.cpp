@@ -20,7 +20,7 @@ int32_t check(const Converter* handle) {
 void mark_modified(const Converter& handle) {
   if (handle.custom != 0 || handle.built_in != 0) return;
   const frame::ScopedLock lock(conversion_cache().semaphore);
-  if (lock.taken()) static_cast<frame::CacheEntry*>(handle.table_entry)->modified = 1;
+  if (lock.taken()) static_cast<tablefiles::CacheEntry*>(handle.table_entry)->modified = 1;
 }
 
 // Replaces the bits of `mask` in the substitution word.

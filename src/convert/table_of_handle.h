@@ -9,7 +9,7 @@ namespace tvu::convert {
 // table entry or the table lacks the direction.
 inline int32_t handle_pages(const Converter& converter, TableDirection direction,
                             TablePages& pages) {
-  const auto* entry = static_cast<const frame::CacheEntry*>(converter.table_entry);
+  const auto* entry = static_cast<const tablefiles::CacheEntry*>(converter.table_entry);
   if (entry == nullptr || converter.custom != 0) return UNIRC_CVT_NO_TABLE;
   return table_pages(static_cast<const LoadedConversionTable*>(entry->payload), direction, pages);
 }

@@ -10,15 +10,15 @@ namespace {
 void release_message_image(void* payload) { frame::release(payload); }
 
 // The size routine is not called by the cache.
-constinit frame::TableCache cache{nullptr, &release_message_image, nullptr,
+constinit tablefiles::TableCache cache{nullptr, &release_message_image, nullptr,
                                   frame::Semaphore::message_cache};
 
 }  // namespace
 
-frame::TableCache& message_cache() { return cache; }
+tablefiles::TableCache& message_cache() { return cache; }
 
 }  // namespace tvu::messages
 
 extern "C" TVU_API int32_t TVU_CALL i18nuni_MsgCacheClear() {
-  return tvu::frame::clear_cache_export(tvu::messages::message_cache(), UNIRC_IN_USE);
+  return tvu::tablefiles::clear_cache_export(tvu::messages::message_cache(), UNIRC_IN_USE);
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include "frame/tablefiles/table_cache.h"
+#include "tablefiles/table_cache.h"
 
 namespace tvu::messages {
 
 // The cache of loaded message files, guarded by the message-cache semaphore.
-frame::TableCache& message_cache();
+tablefiles::TableCache& message_cache();
 
 }  // namespace tvu::messages

@@ -25,11 +25,11 @@ struct Handle {
   }
 };
 
-tvu::frame::CacheEntry* entry_of(const Handle& h) {
-  return static_cast<tvu::frame::CacheEntry*>(h->table_entry);
+tvu::tablefiles::CacheEntry* entry_of(const Handle& h) {
+  return static_cast<tvu::tablefiles::CacheEntry*>(h->table_entry);
 }
 
-bool cached(const tvu::frame::CacheEntry* wanted) {
+bool cached(const tvu::tablefiles::CacheEntry* wanted) {
   for (auto* e = tvu::convert::conversion_cache().head; e != nullptr; e = e->next)
     if (e == wanted) return true;
   return false;
@@ -119,7 +119,7 @@ TEST(HandleWords, TwoHandlesShareOneLoadedTableThatOutlivesThem) {
   Handle first, second;
   ASSERT_EQ(uniconv_HandleGet(932, &first.handle), UNIRC_OK);
   ASSERT_EQ(uniconv_HandleGet(932, &second.handle), UNIRC_OK);
-  tvu::frame::CacheEntry* entry = entry_of(first);
+  tvu::tablefiles::CacheEntry* entry = entry_of(first);
   ASSERT_EQ(entry, entry_of(second));
   const void* payload = entry->payload;
   EXPECT_EQ(entry->reference_count, 2);

@@ -9,7 +9,7 @@
 #include "convert/families/ebcdic_mixed.h"
 #include "convert/families/gb18030.h"
 #include "convert/registry.h"
-#include "frame/tablefiles/table_cache.h"
+#include "tablefiles/table_cache.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class HandleTables : public testing::Test {
   std::vector<uint32_t> index_;
   uint16_t data_[4] = {};
   LoadedConversionTable table_{};
-  tvu::frame::CacheEntry entry_{};
+  tvu::tablefiles::CacheEntry entry_{};
 };
 
 TEST_F(HandleTables, ATableOfSixteenBitPagesIsRead) {

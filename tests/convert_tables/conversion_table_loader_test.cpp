@@ -189,7 +189,7 @@ TEST_F(LoaderTest, EntryStateDecidesBeforeTheFileIsOpened) {
   }
   LoadedTable loaded(write(sample_file(TableKind::single_byte)));
   ASSERT_EQ(loaded.result(), UNIRC_OK);
-  tvu::frame::CacheEntry* entry = loaded.entry();
+  tvu::tablefiles::CacheEntry* entry = loaded.entry();
   // Already loaded: one more reader, nothing read.
   EXPECT_EQ(tvu::convert::load_conversion_table(entry), UNIRC_OK);
   EXPECT_EQ(entry->reader_count, 2u);
@@ -245,12 +245,12 @@ void TVU_CALL test_free(void* block) {
 // Puts an unused table into the conversion cache, for the loader to give back.
 void cache_unused_table() {
   const i18nuni_Request request{1, 0, 0};
-  tvu::frame::CacheEntry* entry = nullptr;
+  tvu::tablefiles::CacheEntry* entry = nullptr;
   const std::u16string path = u"unused.uct";
-  SCENARIO_CHECK(tvu::frame::make_entry(reinterpret_cast<const uint16_t*>(path.c_str()), &request,
+  SCENARIO_CHECK(tvu::tablefiles::make_entry(reinterpret_cast<const uint16_t*>(path.c_str()), &request,
                                         &entry) == UNIRC_OK);
   entry->payload = tvu::convert::new_loaded_table();
-  tvu::frame::insert_entry(tvu::convert::conversion_cache(), entry);
+  tvu::tablefiles::insert_entry(tvu::convert::conversion_cache(), entry);
   entry->reference_count = 0;
 }
 

@@ -12,7 +12,7 @@ class LoadedTable {
       : LoadedTable(std::u16string(path.begin(), path.end())) {}
   explicit LoadedTable(const std::u16string& wide) {
     const i18nuni_Request request{1, 0, 0};
-    if (tvu::frame::make_entry(reinterpret_cast<const uint16_t*>(wide.c_str()), &request,
+    if (tvu::tablefiles::make_entry(reinterpret_cast<const uint16_t*>(wide.c_str()), &request,
                                &entry_) != UNIRC_OK)
       return;
     entry_->payload = tvu::convert::new_loaded_table();
@@ -21,13 +21,13 @@ class LoadedTable {
   ~LoadedTable() {
     if (entry_ == nullptr) return;
     tvu::convert::release_loaded_table(entry_->payload);
-    tvu::frame::free_entry(entry_);
+    tvu::tablefiles::free_entry(entry_);
   }
   LoadedTable(const LoadedTable&) = delete;
   LoadedTable& operator=(const LoadedTable&) = delete;
 
   int32_t result() const { return result_; }
-  tvu::frame::CacheEntry* entry() const { return entry_; }
+  tvu::tablefiles::CacheEntry* entry() const { return entry_; }
   const tvu::convert::LoadedConversionTable& table() const {
     return *static_cast<const tvu::convert::LoadedConversionTable*>(entry_->payload);
   }
@@ -39,7 +39,7 @@ class LoadedTable {
   }
 
  private:
-  tvu::frame::CacheEntry* entry_ = nullptr;
+  tvu::tablefiles::CacheEntry* entry_ = nullptr;
   int32_t result_ = UNIRC_NO_MEMORY;
 };
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "convert_tables/loaded_table.h"
-#include "frame/tablefiles/table_file_path.h"
+#include "tablefiles/table_file_path.h"
 #include "uct_writer.h"
 
 namespace {
@@ -89,8 +89,8 @@ TEST(TableRoundTrip, TheInstallationTreeIsFoundThroughTheEnvironment) {
   if (std::getenv("TALVEKTEST") != nullptr || std::getenv("TALVEK") == nullptr)
     GTEST_SKIP() << "TALVEK does not name the build tree";
   const std::u16string name = u"cp1252";
-  uint16_t path[tvu::frame::path_units];
-  ASSERT_EQ(tvu::frame::table_file_search(path, tvu::frame::path_units, 0, 1,
+  uint16_t path[tvu::tablefiles::path_units];
+  ASSERT_EQ(tvu::tablefiles::table_file_search(path, tvu::tablefiles::path_units, 0, 1,
                                           reinterpret_cast<const uint16_t*>(name.c_str()), nullptr,
                                           nullptr),
             UNIRC_OK);

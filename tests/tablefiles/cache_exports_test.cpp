@@ -17,10 +17,10 @@ constexpr StateQuery state_queries[] = {unidebug_GetMsgCacheState, unidebug_GetC
 TEST(CacheExports, StateQueriesReportFixedValuesWhateverTheCacheHolds) {
   // Something in the conversion cache, to show the record does not depend on it.
   const i18nuni_Request request{1, 0, 0};
-  tvu::frame::CacheEntry* entry = nullptr;
-  ASSERT_EQ(tvu::frame::make_entry(units(u16("x.uct")), &request, &entry), UNIRC_OK);
+  tvu::tablefiles::CacheEntry* entry = nullptr;
+  ASSERT_EQ(tvu::tablefiles::make_entry(units(u16("x.uct")), &request, &entry), UNIRC_OK);
   entry->payload = tvu::convert::new_loaded_table();
-  tvu::frame::insert_entry(tvu::convert::conversion_cache(), entry);
+  tvu::tablefiles::insert_entry(tvu::convert::conversion_cache(), entry);
   for (StateQuery query : state_queries) {
     unidebug_CacheState state;
     for (uint32_t& word : state.word) word = 0xDEAD;
@@ -38,7 +38,7 @@ TEST(CacheExports, StateQueriesReportFixedValuesWhateverTheCacheHolds) {
 struct ClearCase {
   const char* name;
   int32_t(TVU_CALL* clear)();
-  tvu::frame::TableCache& (*cache)();
+  tvu::tablefiles::TableCache& (*cache)();
   void* (*new_payload)();
   int32_t in_use_code;
 };
@@ -58,15 +58,15 @@ TEST(CacheExports, ClearsReleaseUnusedEntriesAndKeepUsedOnes) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.clear(), UNIRC_OK);  // empty
     const i18nuni_Request request{1, 0, 0};
-    tvu::frame::CacheEntry* used = nullptr;
-    tvu::frame::CacheEntry* unused = nullptr;
-    ASSERT_EQ(tvu::frame::make_entry(units(u16("used")), &request, &used), UNIRC_OK);
-    ASSERT_EQ(tvu::frame::make_entry(units(u16("unused")), &request, &unused), UNIRC_OK);
+    tvu::tablefiles::CacheEntry* used = nullptr;
+    tvu::tablefiles::CacheEntry* unused = nullptr;
+    ASSERT_EQ(tvu::tablefiles::make_entry(units(u16("used")), &request, &used), UNIRC_OK);
+    ASSERT_EQ(tvu::tablefiles::make_entry(units(u16("unused")), &request, &unused), UNIRC_OK);
     used->payload = c.new_payload();
     unused->payload = c.new_payload();
     unused->reference_count = 0;
-    tvu::frame::insert_entry(c.cache(), used);
-    tvu::frame::insert_entry(c.cache(), unused);
+    tvu::tablefiles::insert_entry(c.cache(), used);
+    tvu::tablefiles::insert_entry(c.cache(), unused);
     EXPECT_EQ(c.clear(), c.in_use_code);
     ASSERT_EQ(c.cache().head, used);
     EXPECT_EQ(used->next, nullptr);

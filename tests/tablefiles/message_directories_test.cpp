@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "frame/tablefiles/table_file_path.h"
+#include "tablefiles/table_file_path.h"
 #include "tablefiles/environment_guard.h"
 #include "tablefiles/utf16.h"
 #include "talvekuni.h"
@@ -15,7 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tvu::frame::make_message_directories;
+using tvu::tablefiles::make_message_directories;
 
 class MessageDirectories : public ::testing::Test {
  protected:

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/tablefiles/table_cache.h"
+#include "tablefiles/table_cache.h"
 #include "support/fresh_process.h"
 #include "tablefiles/utf16.h"
 
 namespace {
 
-using namespace tvu::frame;
+using namespace tvu::tablefiles;
+using tvu::frame::Semaphore;
 
 std::vector<int> released;  // payload ids given to the release routine, in order
 void record_release(void* payload) { released.push_back(*static_cast<int*>(payload)); }

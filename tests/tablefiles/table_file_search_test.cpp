@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "frame/tablefiles/table_file_path.h"
+#include "tablefiles/table_file_path.h"
 #include "tablefiles/environment_guard.h"
 #include "tablefiles/utf16.h"
 #include "talvekuni.h"
 
 namespace {
 
-using tvu::frame::installation_root;
-using tvu::frame::table_file_search;
+using tvu::tablefiles::installation_root;
+using tvu::tablefiles::table_file_search;
 
 std::u16string root_now(int32_t count = 256, int32_t* result = nullptr) {
   std::vector<uint16_t> out(static_cast<size_t>(count) + 1, 0xAAAA);

@@ -1,8 +1,8 @@
-#include "frame/tablefiles/table_cache.h"
+#include "tablefiles/table_cache.h"
 
 #include "frame/memory.h"
 
-namespace tvu::frame {
+namespace tvu::tablefiles {
 namespace {
 
 bool same_path(const uint16_t* a, const uint16_t* b) {
@@ -29,11 +29,11 @@ void apply_age_rule(TableCache& cache, const CacheEntry* entry) {
 int32_t make_entry(const uint16_t* path, const i18nuni_Request* request, CacheEntry** out) {
   uint32_t length = 0;
   while (path[length] != 0) ++length;
-  auto* entry = static_cast<CacheEntry*>(allocate(sizeof(CacheEntry)));
-  uint16_t* copy = allocate_array<uint16_t>(length + 1);
+  auto* entry = static_cast<CacheEntry*>(frame::allocate(sizeof(CacheEntry)));
+  uint16_t* copy = frame::allocate_array<uint16_t>(length + 1);
   if (entry == nullptr || copy == nullptr) {
-    release(entry);
-    release(copy);
+    frame::release(entry);
+    frame::release(copy);
     return UNIRC_NO_MEMORY;
   }
   for (uint32_t i = 0; i <= length; ++i) copy[i] = path[i];
@@ -50,8 +50,8 @@ int32_t make_entry(const uint16_t* path, const i18nuni_Request* request, CacheEn
 
 void free_entry(CacheEntry* entry) {
   if (entry == nullptr) return;
-  release(entry->path);
-  release(entry);
+  frame::release(entry->path);
+  frame::release(entry);
 }
 
 int32_t find_entry(const TableCache& cache, const uint16_t* path,
@@ -102,9 +102,9 @@ int32_t clear_cache_locked(TableCache& cache) {
 }
 
 int32_t clear_cache_export(TableCache& cache, int32_t in_use_code) {
-  if (lock(cache.semaphore) != 1) return UNIRC_LOCK_FAILED;
+  if (frame::lock(cache.semaphore) != 1) return UNIRC_LOCK_FAILED;
   const int32_t result = clear_cache_locked(cache);
-  unlock(cache.semaphore);
+  frame::unlock(cache.semaphore);
   return result == UNIRC_IN_USE ? in_use_code : result;
 }
 
@@ -115,4 +115,4 @@ int32_t cache_state(unidebug_CacheState* state) {
   return UNIRC_OK;
 }
 
-}  // namespace tvu::frame
+}  // namespace tvu::tablefiles

@@ -1,9 +1,9 @@
 // Paths reach the file functions only in an exact host form.
-#include "frame/tablefiles/table_file_path.h"
+#include "tablefiles/table_file_path.h"
 #include "talvekuni.h"
 #include "text/utf16.h"
 
-namespace tvu::frame {
+namespace tvu::tablefiles {
 
 bool host_form_of_path(const uint16_t* path, char* out) {
   for (const uint16_t* p = path; *p != 0; ++p) {
@@ -16,4 +16,4 @@ bool host_form_of_path(const uint16_t* path, char* out) {
   return uniconv_ToASCII(out, path_bytes, path) == UNIRC_OK;
 }
 
-}  // namespace tvu::frame
+}  // namespace tvu::tablefiles

@@ -1,14 +1,14 @@
 // Paths of message files, conversion tables and sort tables, and the directories of new
 // message files.
 #include "chars/case_mapping.h"
-#include "frame/tablefiles/path_builder.h"
-#include "frame/tablefiles/table_file_path.h"
+#include "tablefiles/path_builder.h"
+#include "tablefiles/table_file_path.h"
 #include "platform/files.h"
 #include "talvekuni.h"
 
 #include <initializer_list>
 
-namespace tvu::frame {
+namespace tvu::tablefiles {
 namespace {
 
 constexpr int32_t level_units = 8;
@@ -149,7 +149,7 @@ int32_t make_message_directories(const uint16_t* outer, const uint16_t* inner) {
   return ensure_directory("locales\\unicode", outer, inner);
 }
 
-}  // namespace tvu::frame
+}  // namespace tvu::tablefiles
 
 extern "C" TVU_API int32_t TVU_CALL i18nuni_RequestSetDefaults(i18nuni_Request* request) {
   if (request == nullptr) return UNIRC_BAD_REQUEST;

@@ -4,7 +4,7 @@
 // Where table files live: the installation root from the environment, the paths of message
 // files, conversion tables and sort tables, and the directories of new message files.
 // Paths are UTF-16 with backslash separators; the platform layer turns those into the host's.
-namespace tvu::frame {
+namespace tvu::tablefiles {
 
 // Units of every path buffer (terminator included), and bytes of its 8-bit form.
 constexpr int32_t path_units = 256;
@@ -32,4 +32,4 @@ bool host_form_of_path(const uint16_t* path, char* out);
 // Makes sure the tree directory of a message file (locales\unicode\<outer>\<inner>) exists.
 int32_t make_message_directories(const uint16_t* outer, const uint16_t* inner);
 
-}  // namespace tvu::frame
+}  // namespace tvu::tablefiles

@@ -7,7 +7,7 @@
 // The shared cache of loaded table files. Each file kind has one cache, defined by the layer
 // that loads that kind, guarded by its semaphore: the callers take it around every
 // operation below except clear_cache_locked.
-namespace tvu::frame {
+namespace tvu::tablefiles {
 
 struct CacheEntry {
   CacheEntry* next;
@@ -26,7 +26,7 @@ struct TableCache {
   CacheEntry* head;                          // most recently inserted first
   void (*release)(void* payload);            // frees a payload and all it owns
   uint32_t (*size)(const void* payload);     // bytes a payload holds (kept, not called)
-  Semaphore semaphore;
+  frame::Semaphore semaphore;
 };
 
 // A new entry (reference count 1, age 0, open mode -1, the rest 0, no payload), not yet in
@@ -52,4 +52,4 @@ int32_t clear_cache_export(TableCache& cache, int32_t in_use_code);
 // Fills the cache-state record with the fixed values 0, 0, 0, 0, 0, 1, 0.
 int32_t cache_state(unidebug_CacheState* state);
 
-}  // namespace tvu::frame
+}  // namespace tvu::tablefiles

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace tvu::frame {
+namespace tvu::tablefiles {
 
 // Appends pieces to a caller's UTF-16 buffer of `count` units, never past it. Once a piece
 // does not fit (with the terminator) the builder is spoilt: the buffer is left holding an
@@ -38,4 +38,4 @@ class PathBuilder {
   bool fits_ = true;
 };
 
-}  // namespace tvu::frame
+}  // namespace tvu::tablefiles

@@ -1,24 +1,22 @@
 // The installation root, named by the environment.
 #include "chars/case_mapping.h"
-#include "frame/tablefiles/path_builder.h"
-#include "frame/tablefiles/table_file_path.h"
+#include "tablefiles/path_builder.h"
+#include "tablefiles/table_file_path.h"
 #include "platform/environment.h"
+#include "platform/path_forms.h"
 #include "talvekuni.h"
 
-namespace tvu::frame {
+namespace tvu::tablefiles {
 namespace {
 
 // The environment value is read into a buffer of this size (value and NUL).
 constexpr uint32_t environment_bytes = 261;
 
+// Drive letters are told by their upper case, so U+0131 counts as one.
 template <class Unit>
 bool is_absolute(const Unit* root) {
-  if (root[0] == '\\') return true;
-#ifndef _WIN32
-  if (root[0] == '/') return true;
-#endif
-  const uint32_t upper = chars::to_upper(static_cast<uint32_t>(root[0]));
-  return upper >= 'A' && upper <= 'Z' && root[1] == ':';
+  return platform::is_absolute_path(chars::to_upper(static_cast<uint32_t>(root[0])),
+                                    static_cast<uint32_t>(root[1]));
 }
 
 }  // namespace
@@ -48,4 +46,4 @@ int32_t installation_root(uint16_t* out, int32_t count) {
   return root.add_ascii(".\\").fits() ? UNIRC_OK : UNIRC_BAD_LOCATION;
 }
 
-}  // namespace tvu::frame
+}  // namespace tvu::tablefiles
