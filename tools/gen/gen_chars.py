@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Generate the built-in character tables of the chars layer from the Unicode 3.1 data.
 
-Usage: python3 tools/gen/gen_chars.py --shared ../shared --out src/chars/generated
+Usage: python3 tools/gen/gen_chars.py --data data/upstream --out src/chars/generated
 
-Reads (relative to the shared folder):
+Reads (relative to the data folder):
   ucd/3.1.0/UnicodeData.txt, ucd/3.1.0/PropList.txt, ucd/3.1.0/DerivedCoreProperties.txt,
   ucd/3.1.0/DerivedNormalizationProperties.txt, ucd/3.0.1/PropList.txt, ucd/3.0.0/PropList.txt
 and writes C++ sources of constant data. Every table is a two-stage table: an index by the
@@ -44,8 +44,8 @@ def require(condition, message):
 
 # ---------------------------------------------------------------- reading the data
 
-def read_lines(shared, relative):
-    path = os.path.join(shared, relative)
+def read_lines(data, relative):
+    path = os.path.join(data, relative)
     try:
         with open(path, encoding="utf-8") as handle:
             return handle.read().splitlines()
@@ -57,10 +57,10 @@ class Character:
     __slots__ = ("category", "ccc", "bidi", "decomposition", "tag", "numeric", "upper", "lower")
 
 
-def read_unicode_data(shared):
+def read_unicode_data(data):
     chars = {}
     pending_first = None
-    for line in read_lines(shared, UNICODE_DATA):
+    for line in read_lines(data, UNICODE_DATA):
         if not line.strip():
             continue
         fields = line.split(";")
@@ -104,10 +104,10 @@ def parse_range(text):
     return int(text, 16), int(text, 16)
 
 
-def read_property_file(shared, relative):
+def read_property_file(data, relative):
     """New-format property file: 'range ; Property # comment'. Returns {name: set}."""
     props = {}
-    for line in read_lines(shared, relative):
+    for line in read_lines(data, relative):
         line = line.split("#", 1)[0].strip()
         if not line:
             continue
@@ -119,13 +119,13 @@ def read_property_file(shared, relative):
     return props
 
 
-def read_old_property_list(shared, relative, mask):
+def read_old_property_list(data, relative, mask):
     """Old-format dump: the code points of the section 'Property dump for: 0xMASK (...)'."""
     points = set()
     in_section = False
     found = False
     header = re.compile(r"^Property dump for: 0x([0-9A-Fa-f]{8})")
-    for line in read_lines(shared, relative):
+    for line in read_lines(data, relative):
         match = header.match(line)
         if match:
             in_section = int(match.group(1), 16) == mask
@@ -760,16 +760,16 @@ def decomposition_tables(name, table):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--shared", required=True, help="the shared data folder")
+    parser.add_argument("--data", required=True, help="the upstream data folder (data/upstream)")
     parser.add_argument("--out", required=True, help="folder for the generated sources")
     args = parser.parse_args()
 
-    chars = read_unicode_data(args.shared)
-    props = read_property_file(args.shared, PROP_LIST)
-    core = read_property_file(args.shared, CORE_PROPS)
-    norm = read_property_file(args.shared, NORM_PROPS)
-    non_break = read_old_property_list(args.shared, OLD_PROP_LIST, 0x00400000)
-    delimiters = read_old_property_list(args.shared, OLDER_PROP_LIST, 0x00800000)
+    chars = read_unicode_data(args.data)
+    props = read_property_file(args.data, PROP_LIST)
+    core = read_property_file(args.data, CORE_PROPS)
+    norm = read_property_file(args.data, NORM_PROPS)
+    non_break = read_old_property_list(args.data, OLD_PROP_LIST, 0x00400000)
+    delimiters = read_old_property_list(args.data, OLDER_PROP_LIST, 0x00800000)
     require(non_break == {0xA0, 0xF0C, 0x2007, 0x2011, 0x202F, 0xFEFF}, "non-break list")
 
     words = property_words(chars, props, core, delimiters, non_break)
