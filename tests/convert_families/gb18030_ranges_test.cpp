@@ -1,4 +1,4 @@
-// The range search of GB 18030 against the range records of the shared data, on every
+// The range search of GB 18030 against the upstream range records (data/upstream), on every
 // basic-plane code point and every four-byte sequence of the ranges.
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ uint32_t sequence_of_linear(uint32_t index) {
 }
 
 TEST(Gb18030Ranges, SearchAgreesWithTheRecordsOnEveryCodePoint) {
-  std::ifstream in(std::string(TVU_SHARED_DIR) + "/charsets/gb18030-ranges.txt");
-  if (!in) GTEST_SKIP() << "no shared range records";
+  std::ifstream in(std::string(TVU_SOURCE_DIR) + "/data/upstream/charsets/gb18030-ranges.txt");
+  ASSERT_TRUE(in) << "cannot read the range records";
   std::map<uint32_t, uint32_t> sequence_of_unit;  // from the records, independently
   std::string line;
   while (std::getline(in, line)) {

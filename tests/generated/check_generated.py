@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Runs one of the project's generators into a scratch folder and compares what it writes,
-byte for byte, with the committed files. Exit 77 (skipped) when the shared folder or the
-data the generator reads is absent."""
+"""Runs one of the project's generators on data/upstream of the source tree into a scratch
+folder and compares what it writes, byte for byte, with the committed files. A generator
+that fails (a missing or wrong input among them) fails the check."""
 
 import argparse
 import filecmp
@@ -10,30 +10,29 @@ import subprocess
 import sys
 import tempfile
 
-# generator: (script in tools/gen, committed folder, data it reads below the shared folder,
-# whether it writes the whole folder)
+# generator: (script in tools/gen, committed folder, whether it writes the whole folder)
 GENERATORS = {
-    "chars": ("gen_chars.py", "src/chars/generated", "ucd", True),
-    "charsets": ("import_charsets.py", "data/charsets", "charsets", True),
-    "ebcdic": ("gen_ebcdic_tables.py", "src/convert/generated", "charsets", False),
-    "gb18030": ("gen_gb18030_ranges.py", "src/convert/generated", "charsets", False),
+    "chars": ("gen_chars.py", "src/chars/generated", True),
+    "charsets": ("import_charsets.py", "data/charsets", True),
+    "ebcdic": ("gen_ebcdic_tables.py", "src/convert/generated", False),
+    "gb18030": ("gen_gb18030_ranges.py", "src/convert/generated", False),
 }
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
-    parser.add_argument("--shared", required=True)
     parser.add_argument("generator", choices=sorted(GENERATORS))
     args = parser.parse_args()
-    script, folder, data, whole_folder = GENERATORS[args.generator]
-    if not os.path.isdir(os.path.join(args.shared, data)):
-        print(f"no {data} in the shared folder; skipped")
-        return 77
+    script, folder, whole_folder = GENERATORS[args.generator]
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
-        subprocess.run([sys.executable, os.path.join(args.source, "tools/gen", script),
-                        "--shared", args.shared, "--out", scratch], check=True)
+        run = subprocess.run([sys.executable, os.path.join(args.source, "tools/gen", script),
+                              "--data", os.path.join(args.source, "data/upstream"),
+                              "--out", scratch])
+        if run.returncode != 0:
+            print(f"{script} failed with exit code {run.returncode}")
+            return 1
         committed = os.path.join(args.source, folder)
         made = sorted(os.listdir(scratch))
         if not made:

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Generate the built-in single-byte EBCDIC tables.
 
-    python3 tools/gen/gen_ebcdic_tables.py --shared ../shared --out src/convert/generated
+    python3 tools/gen/gen_ebcdic_tables.py --data data/upstream --out src/convert/generated
 
-Reads charsets/builtin-NAME.txt.gz of the shared folder (one mapping a line:
+Reads charsets/builtin-NAME.txt.gz of the data folder (one mapping a line:
 "CODE U+XXXX KIND", KIND 0 both ways, 3 to Unicode only, 1 from Unicode only)
 and writes ebcdic_single_byte_tables.cpp with, per table:
 
@@ -113,13 +113,13 @@ def hex_rows(values, width, per_row=16, indent="    "):
     return "\n".join(rows)
 
 
-def generate(shared):
+def generate(data):
     inputs = [f"charsets/{file}.txt.gz" for _, file, _, _ in TABLES]
     pool = [bytes(256)]           # page 0 maps nothing
     pool_number = {bytes(256): 0}
     tables = []
     for suffix, file, controls, coverage in TABLES:
-        mappings = read_mappings(os.path.join(shared, "charsets", file + ".txt.gz"))
+        mappings = read_mappings(os.path.join(data, "charsets", file + ".txt.gz"))
         to_unicode, from_unicode = build_table(file, mappings, controls, coverage)
         # The converters find the end of the input through these two zeros.
         if to_unicode[0] != 0 or from_unicode.get(0, 0) != 0:
@@ -165,11 +165,11 @@ def generate(shared):
         out.append(f"constexpr SingleByteTable ebcdic_table_{suffix} = "
                    f"{{to_unicode_{suffix}, page_index_{suffix}, from_unicode_pages}};")
     out += ["", "}  // namespace tvu::convert", ""]
-    return "\n".join(out)
+    return {OUTPUT: "\n".join(out)}
 
 
 def main():
-    return run(__doc__.splitlines()[0], GENERATOR, OUTPUT, generate)
+    return run(__doc__.splitlines()[0], GENERATOR, generate)
 
 
 if __name__ == "__main__":

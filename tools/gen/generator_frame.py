@@ -1,5 +1,8 @@
-"""What the table generators of tools/gen share: the error they report and the command line
-that writes one generated source into a folder."""
+"""What the table generators of tools/gen share: the error they stop with and the command line
+
+    --data data/upstream --out FOLDER
+
+that reads the upstream data of the repository and writes the generated files into a folder."""
 
 import argparse
 import os
@@ -10,19 +13,42 @@ class GenerationError(Exception):
     pass
 
 
-def run(description, generator, output, generate):
-    """Parses --shared and --out, writes generate(shared) as `output` into the out folder.
-    Returns the exit code."""
+def require(condition, message):
+    """Stops the generation with `message` unless `condition` holds."""
+    if not condition:
+        raise GenerationError(message)
+
+
+def write_if_changed(path, text):
+    """Writes `text` as UTF-8 with LF line ends; a file that holds it already is left alone,
+    so that its time stamp does not make the build redo what depends on it."""
+    data = text.encode("utf-8")
+    try:
+        with open(path, "rb") as handle:
+            if handle.read() == data:
+                return
+    except FileNotFoundError:
+        pass
+    temporary = path + ".tmp"
+    with open(temporary, "wb") as handle:
+        handle.write(data)
+    os.replace(temporary, path)
+
+
+def run(description, generator, generate):
+    """Parses --data and --out and writes the files of generate(data), a {file name: text},
+    into the out folder. A GenerationError or an unreadable input stops it before it writes
+    anything. Returns the exit code."""
     parser = argparse.ArgumentParser(description=description)
-    parser.add_argument("--shared", required=True, help="the shared data folder")
-    parser.add_argument("--out", required=True, help="folder of the generated sources")
+    parser.add_argument("--data", required=True, help="the upstream data folder (data/upstream)")
+    parser.add_argument("--out", required=True, help="folder of the generated files")
     args = parser.parse_args()
     try:
-        text = generate(args.shared)
+        outputs = generate(args.data)
     except (GenerationError, OSError) as error:
         print(f"{generator}: {error}", file=sys.stderr)
         return 1
     os.makedirs(args.out, exist_ok=True)
-    with open(os.path.join(args.out, output), "w", encoding="ascii", newline="\n") as handle:
-        handle.write(text)
+    for name, text in sorted(outputs.items()):
+        write_if_changed(os.path.join(args.out, name), text)
     return 0

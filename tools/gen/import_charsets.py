@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Import the shared mapping data into the committed mapping sources.
+"""Import the upstream mapping data into the committed mapping sources.
 
-    python3 tools/gen/import_charsets.py --shared ../shared --out data/charsets
+    python3 tools/gen/import_charsets.py --data data/upstream --out data/charsets
 
-Reads every charsets/NAME.txt.gz of the shared folder except the built-in
+Reads every charsets/NAME.txt.gz of the data folder except the built-in
 ones (builtin-*), together with charsets/summary.md (provenance and counts of
 each table) and charsets/README.md (the recorded decisions), and writes
 data/charsets/NAME.map: a comment header that says where the table comes from
@@ -21,11 +21,12 @@ at most once, each unit from Unicode at most once, and the counts agree with
 summary.md.  Output is byte-for-byte reproducible.
 """
 
-import argparse
 import gzip
 import os
 import re
 import sys
+
+from generator_frame import GenerationError, run
 
 GENERATOR = "tools/gen/import_charsets.py"
 
@@ -36,10 +37,6 @@ MULTIBYTE_TABLES = {"euccns", "gb18030"}
 
 KIND_BOTH, KIND_FROM_UNICODE, KIND_TO_UNICODE = 0, 1, 3
 MARKERS = {KIND_BOTH: "", KIND_FROM_UNICODE: " |1", KIND_TO_UNICODE: " |3"}
-
-
-class ImportError_(Exception):
-    pass
 
 
 def read_summary(path):
@@ -86,19 +83,19 @@ def read_mappings(path):
             if not fields:
                 continue
             if len(fields) != 3 or not fields[1].startswith("U+"):
-                raise ImportError_(f"{path}:{number}: malformed line")
+                raise GenerationError(f"{path}:{number}: malformed line")
             code_text, unit_text, kind_text = fields
             code = int(code_text, 16)
             unit = int(unit_text[2:], 16)
             kind = int(kind_text)
             if len(code_text) not in (2, 4) or code > 0xFFFF:
-                raise ImportError_(f"{path}:{number}: code out of range")
+                raise GenerationError(f"{path}:{number}: code out of range")
             if unit > 0xFFFF:
-                raise ImportError_(f"{path}:{number}: unit out of range")
+                raise GenerationError(f"{path}:{number}: unit out of range")
             if kind not in MARKERS:
-                raise ImportError_(f"{path}:{number}: unknown kind {kind}")
+                raise GenerationError(f"{path}:{number}: unknown kind {kind}")
             if len(code_text) == 4 and code <= 0xFF:
-                raise ImportError_(f"{path}:{number}: double-byte code below 0x100")
+                raise GenerationError(f"{path}:{number}: double-byte code below 0x100")
             mappings.append((code, unit, kind))
     mappings.sort()
     return mappings
@@ -127,14 +124,14 @@ def check_table(name, mappings, summary, ebcdic):
     for code, unit, kind in mappings:
         if kind in (KIND_BOTH, KIND_TO_UNICODE):
             if code in to_unicode:
-                raise ImportError_(f"{name}: code 0x{code:X} mapped twice to Unicode")
+                raise GenerationError(f"{name}: code 0x{code:X} mapped twice to Unicode")
             to_unicode[code] = unit
         if kind in (KIND_BOTH, KIND_FROM_UNICODE):
             if unit in from_unicode:
-                raise ImportError_(f"{name}: U+{unit:04X} mapped twice from Unicode")
+                raise GenerationError(f"{name}: U+{unit:04X} mapped twice from Unicode")
             from_unicode[unit] = code
     if not ebcdic and to_unicode.get(0x7F, 0x7F) != 0x7F:
-        raise ImportError_(f"{name}: 0x7F does not map to U+007F")
+        raise GenerationError(f"{name}: 0x7F does not map to U+007F")
     counts = {
         "to_codes": len(to_unicode),
         "from_units": len(from_unicode),
@@ -146,7 +143,7 @@ def check_table(name, mappings, summary, ebcdic):
     }
     for key, value in counts.items():
         if summary[key] != value:
-            raise ImportError_(
+            raise GenerationError(
                 f"{name}: {key} is {value}, summary.md says {summary[key]}")
     return counts
 
@@ -225,7 +222,7 @@ def render_ranges(path):
                 continue
             match = RANGE_RECORD.match(line)
             if not match:
-                raise ImportError_(f"{path}:{number}: malformed range record")
+                raise GenerationError(f"{path}:{number}: malformed range record")
             first = int(match.group(1), 16)
             count = int(match.group(2))
             low = int(match.group(3).replace(" ", ""), 16)
@@ -234,16 +231,16 @@ def render_ranges(path):
                 bytes_ = [(sequence >> s) & 0xFF for s in (24, 16, 8, 0)]
                 if not (0x81 <= bytes_[0] <= 0xFE and 0x30 <= bytes_[1] <= 0x39
                         and 0x81 <= bytes_[2] <= 0xFE and 0x30 <= bytes_[3] <= 0x39):
-                    raise ImportError_(f"{path}:{number}: not a four-byte sequence")
+                    raise GenerationError(f"{path}:{number}: not a four-byte sequence")
             if count < 1 or first + count - 1 > 0xFFFF or \
                     linear_index(high) - linear_index(low) != count - 1:
-                raise ImportError_(f"{path}:{number}: count does not match the sequences")
+                raise GenerationError(f"{path}:{number}: count does not match the sequences")
             records.append((first, count, low, high))
     if len(records) != 206:
-        raise ImportError_(f"{path}: {len(records)} records, expected 206")
+        raise GenerationError(f"{path}: {len(records)} records, expected 206")
     for previous, current in zip(records, records[1:]):
         if current[0] < previous[0] + previous[1] or current[2] <= previous[3]:
-            raise ImportError_(f"{path}: records not sorted and disjoint")
+            raise GenerationError(f"{path}: records not sorted and disjoint")
     lines = [
         f"# Generated by {GENERATOR} from charsets/gb18030-ranges.txt; do not edit.",
         f"# provenance: {provenance}",
@@ -258,53 +255,29 @@ def render_ranges(path):
     return "\n".join(lines) + "\n"
 
 
-def write_if_changed(path, text):
-    data = text.encode("utf-8")
-    try:
-        with open(path, "rb") as handle:
-            if handle.read() == data:
-                return
-    except FileNotFoundError:
-        pass
-    temporary = path + ".tmp"
-    with open(temporary, "wb") as handle:
-        handle.write(data)
-    os.replace(temporary, path)
-
-
-def main(argv):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--shared", required=True, help="the shared folder")
-    parser.add_argument("--out", required=True, help="output folder (data/charsets)")
-    args = parser.parse_args(argv)
-
-    source = os.path.join(args.shared, "charsets")
+def generate(data):
+    source = os.path.join(data, "charsets")
     summary = read_summary(os.path.join(source, "summary.md"))
     decisions = read_decisions(os.path.join(source, "README.md"))
-    os.makedirs(args.out, exist_ok=True)
-
     names = sorted(entry[:-len(".txt.gz")] for entry in os.listdir(source)
                    if entry.endswith(".txt.gz") and not entry.startswith("builtin-"))
-    try:
-        outputs = {}
-        for name in names:
-            if name not in summary:
-                raise ImportError_(f"{name}: no row in summary.md")
-            mappings = read_mappings(os.path.join(source, name + ".txt.gz"))
-            mappings, unrotated = undo_control_rotation(mappings)
-            ebcdic = is_ebcdic(table_kind(name, mappings), mappings)
-            counts = check_table(name, mappings, summary[name], ebcdic)
-            outputs[name + ".map"] = render_table(
-                name, mappings, summary[name], decisions.get(name), counts, unrotated)
-        outputs["gb18030-ranges.txt"] = render_ranges(
-            os.path.join(source, "gb18030-ranges.txt"))
-    except ImportError_ as error:
-        print(f"import_charsets: {error}", file=sys.stderr)
-        return 1
-    for file_name, text in sorted(outputs.items()):
-        write_if_changed(os.path.join(args.out, file_name), text)
-    return 0
+    outputs = {}
+    for name in names:
+        if name not in summary:
+            raise GenerationError(f"{name}: no row in summary.md")
+        mappings = read_mappings(os.path.join(source, name + ".txt.gz"))
+        mappings, unrotated = undo_control_rotation(mappings)
+        ebcdic = is_ebcdic(table_kind(name, mappings), mappings)
+        counts = check_table(name, mappings, summary[name], ebcdic)
+        outputs[name + ".map"] = render_table(
+            name, mappings, summary[name], decisions.get(name), counts, unrotated)
+    outputs["gb18030-ranges.txt"] = render_ranges(os.path.join(source, "gb18030-ranges.txt"))
+    return outputs
+
+
+def main():
+    return run(__doc__.splitlines()[0], GENERATOR, generate)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(main())

@@ -1,0 +1,188 @@
+"""The normaliser's quick-check data: the form-C flag of each code point (3 never in form C,
+2 may compose with the character before it, 1 any other combining mark, 0 the rest) and the
+quick flags of each basic-plane unit, with the floors and the longest spans of the units
+that each form copies unchanged."""
+
+from chars.emit import Family, Source, TwoStage
+from chars.ucd import (CODE_SPACE, HANGUL_COUNT, HANGUL_FIRST, L_COUNT, L_FIRST, NORM_PROPS,
+                       T_BASE, T_COUNT, UNICODE_DATA, V_COUNT, V_FIRST, hangul_parts)
+from generator_frame import require
+
+QUICK_COPY_D, QUICK_COPY_KD, QUICK_COPY_C, QUICK_COPY_KC, QUICK_STABLE = 1, 2, 4, 8, 16
+COPY_FLAGS = (QUICK_COPY_D, QUICK_COPY_KD, QUICK_COPY_C, QUICK_COPY_KC)
+STABLE_LONGEST = 4
+
+
+def form_c_flags(chars, norm):
+    no = norm["NFC_NO"] | norm["Comp_Ex"]
+    maybe = norm["NFC_MAYBE"]
+    flags = {}
+    for cp in set(chars) | no | maybe:
+        ch = chars.get(cp)
+        if cp in no:
+            flags[cp] = 3
+        elif cp in maybe:
+            flags[cp] = 2
+        elif ch is not None and ch.ccc != 0:
+            flags[cp] = 1
+    for cp, f in ((0x300, 2), (0x308, 2), (0x327, 2), (0x1161, 2), (0x11A8, 2), (0x9BE, 2),
+                  (0xCD5, 2), (0x3099, 2), (0x309A, 2), (0x340, 3), (0x374, 3), (0x958, 3),
+                  (0x95F, 3), (0x316, 1), (0xE9, 0), (0x41, 0)):
+        require(flags.get(cp, 0) == f, "form-C flag of U+%04X" % cp)
+    blocks = {(cp - 0x10000) >> 10 for cp in flags if cp >= 0x10000}
+    require(blocks == {52, 126}, "form-C supplementary blocks %s" % sorted(blocks))
+    return flags
+
+
+def one_pass_composition(units, ccc, pairs):
+    """The composing normaliser's handling of one decomposed character on an empty output."""
+    def compose(a, b):
+        if (a, b) in pairs:
+            return pairs[(a, b)]
+        if L_FIRST <= a < L_FIRST + L_COUNT and V_FIRST <= b < V_FIRST + V_COUNT:
+            return HANGUL_FIRST + ((a - L_FIRST) * V_COUNT + (b - V_FIRST)) * T_COUNT
+        if HANGUL_FIRST <= a < HANGUL_FIRST + HANGUL_COUNT and \
+                (a - HANGUL_FIRST) % T_COUNT == 0 and T_BASE < b < T_BASE + T_COUNT:
+            return a + b - T_BASE
+        return 0
+
+    def tail(out):
+        starter = max((i for i, u in enumerate(out) if ccc[u] == 0), default=None)
+        if starter is None or starter == len(out) - 1:
+            return out
+        composite = out[starter]
+        kept = []
+        for u in out[starter + 1:]:
+            if not kept or ccc[kept[-1]] < ccc[u]:
+                combined = compose(composite, u)
+                if combined:
+                    composite = combined
+                    continue
+            kept.append(u)
+        return out[:starter] + [composite] + kept
+
+    out = []
+    for u in units:
+        if ccc[u]:
+            position = len(out)
+            while position > 0 and ccc[out[position - 1]] > ccc[u]:
+                position -= 1
+            out.insert(position, u)
+            continue
+        if out:
+            if ccc[out[-1]] == 0:
+                combined = compose(out[-1], u)
+                if combined:
+                    out[-1] = combined
+                    continue
+            else:
+                out = tail(out)
+        out.append(u)
+    return tail(out)
+
+
+def normalizer_quick_flags(ccc, canonical, compatibility, pairs):
+    """Per basic-plane unit: may the normaliser of each form copy it unchanged?
+
+    A unit is copied by a decomposing form when it has class 0 and no decomposition for the
+    form. The composing forms also need it not to combine with the unit before it; and they
+    copy a stable unit: it has class 0, a decomposition whose first character has class 0
+    and combines with nothing before it, and the one-pass composition of that decomposition
+    gives the unit back, so that when a copied unit (or the end) follows, the normaliser's
+    result is the unit itself."""
+    seconds = {b for _, b in pairs}
+
+    def is_second(cp):
+        return cp in seconds or V_FIRST <= cp < V_FIRST + V_COUNT or \
+            T_BASE < cp < T_BASE + T_COUNT
+
+    quick = [0] * 0x10000
+    stable_count = 0
+    for cp in range(0x10000):
+        if 0xD800 <= cp <= 0xDFFF or ccc[cp]:
+            continue
+        hangul = HANGUL_FIRST <= cp < HANGUL_FIRST + HANGUL_COUNT
+        decomposition = hangul_parts(cp) if hangul else canonical.get(cp)
+        q = 0
+        if decomposition is None:
+            q |= QUICK_COPY_D
+            if cp not in compatibility:
+                q |= QUICK_COPY_KD
+            if not is_second(cp):
+                q |= QUICK_COPY_C
+                if cp not in compatibility:
+                    q |= QUICK_COPY_KC
+        elif (not is_second(cp) and len(decomposition) <= STABLE_LONGEST
+              and all(u < 0x10000 for u in decomposition)
+              and ccc[decomposition[0]] == 0 and not is_second(decomposition[0])
+              and one_pass_composition(decomposition, ccc, pairs) == [cp]):
+            q |= QUICK_STABLE | QUICK_COPY_C
+            if cp not in compatibility:
+                q |= QUICK_COPY_KC
+            stable_count += 1
+        quick[cp] = q
+    require(stable_count > 11172 + 800, "%d stable units" % stable_count)
+    for cp in (0xE9, 0xC5, 0x304C, 0xAC00, 0xAC01, 0x1E69):
+        require(quick[cp] & QUICK_STABLE, "U+%04X must be stable" % cp)
+    for cp in (0x958, 0x212B, 0x340, 0xF900, 0x300, 0x1161, 0x11A8, 0x3099):
+        require(not quick[cp] & (QUICK_STABLE | QUICK_COPY_C), "U+%04X is not copied" % cp)
+    return quick
+
+
+def longest_run(flags):
+    """First and last index of the longest run of true values (the first such run)."""
+    best = (0, 0, -1)
+    start = None
+    for index, flag in enumerate(flags + [False]):
+        if flag and start is None:
+            start = index
+        elif not flag and start is not None:
+            if index - start > best[0]:
+                best = (index - start, start, index - 1)
+            start = None
+    return best[1], best[2]
+
+
+def family(inputs, ccc, canonical, compatibility, pairs):
+    flags = form_c_flags(inputs.chars, inputs.norm)
+    flag_values = [0] * CODE_SPACE
+    for cp, f in flags.items():
+        flag_values[cp] = f
+    flags_t = TwoStage("form_c", "uint8_t", flag_values, 0, 1)
+    quick = normalizer_quick_flags(ccc, canonical, compatibility, pairs)
+    quick_t = TwoStage("quick", "uint8_t", quick, 0, 1)
+    floors = [min(cp for cp in range(0x10000) if not quick[cp] & bit) for bit in COPY_FLAGS]
+    form_c_floor = min(cp for cp in flags if flags[cp])
+    spans = [longest_run([bool(quick[cp] & bit) for cp in range(0x10000)])
+             for bit in COPY_FLAGS]
+    form_c_span = longest_run([flags.get(cp, 0) == 0 and not 0xD800 <= cp <= 0xDFFF
+                               for cp in range(0x10000)])
+    declarations = (
+        "// Normaliser quick flags of a basic-plane unit: copied as it is by form D, KD,\n"
+        "// C, KC; a stable unit decomposes but composes back when a copied unit or the\n"
+        "// end follows it.\n"
+        "inline constexpr uint8_t quick_copy_d = %d;\n"
+        "inline constexpr uint8_t quick_copy_kd = %d;\n"
+        "inline constexpr uint8_t quick_copy_c = %d;\n"
+        "inline constexpr uint8_t quick_copy_kc = %d;\n"
+        "inline constexpr uint8_t quick_stable = %d;\n"
+        "inline constexpr uint32_t stable_longest = %d;  // units of a stable decomposition\n"
+        "// Every unit below the floor of a form has its copy flag.\n"
+        "inline constexpr uint16_t floor_d = 0x%04X;\n"
+        "inline constexpr uint16_t floor_kd = 0x%04X;\n"
+        "inline constexpr uint16_t floor_c = 0x%04X;\n"
+        "inline constexpr uint16_t floor_kc = 0x%04X;\n"
+        "// The longest range of units with the copy flag of a form.\n"
+        "inline constexpr uint16_t span_d_first = 0x%04X, span_d_last = 0x%04X;\n"
+        "inline constexpr uint16_t span_kd_first = 0x%04X, span_kd_last = 0x%04X;\n"
+        "inline constexpr uint16_t span_c_first = 0x%04X, span_c_last = 0x%04X;\n"
+        "inline constexpr uint16_t span_kc_first = 0x%04X, span_kc_last = 0x%04X;\n"
+        "// Every unit below this one has form-C flag 0, as has every unit of the span.\n"
+        "inline constexpr uint16_t form_c_floor = 0x%04X;\n"
+        "inline constexpr uint16_t form_c_span_first = 0x%04X, form_c_span_last = 0x%04X;\n\n"
+        % (COPY_FLAGS + (QUICK_STABLE, STABLE_LONGEST) + tuple(floors) + sum(spans, ())
+           + (form_c_floor,) + form_c_span))
+    origin = [UNICODE_DATA, NORM_PROPS]
+    return Family([Source("form_c_flags.cpp", origin, flags_t.definition()),
+                   Source("normalizer_quick.cpp", origin, quick_t.definition())],
+                  [flags_t, quick_t], declarations)
