@@ -5,6 +5,12 @@ target_compile_options(tvu_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Werror -Wshadow -Wconversion -Wsign-conversion
   -Wcast-qual -Wformat=2 -Wundef)
 
+# The tests build on the standard library's strings: gcc 12 reports false -Wrestrict overlaps
+# inside std::string concatenation (clang has no such warning).
+add_library(tvu_test_warnings INTERFACE)
+target_link_libraries(tvu_test_warnings INTERFACE tvu_warnings)
+target_compile_options(tvu_test_warnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+
 add_library(tvu_library_flags INTERFACE)
 target_link_libraries(tvu_library_flags INTERFACE tvu_warnings)
 target_compile_options(tvu_library_flags INTERFACE

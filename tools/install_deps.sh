@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build's dependencies from Debian's packages when they are missing:
-# compilers and CMake, GoogleTest, Google Benchmark, and ICU (the benchmarks' peer).
+# both compilers (gcc and clang) and CMake, GoogleTest, Google Benchmark, and ICU (the
+# benchmarks' peer).
 set -euo pipefail
-packages=(g++ cmake make python3 libgtest-dev libgmock-dev libbenchmark-dev libicu-dev pkg-config)
+packages=(g++ clang cmake make python3 libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
+          pkg-config)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -11,7 +11,12 @@
 namespace tvu::text {
 namespace {
 
-constexpr bool is_continuation(uint32_t b) { return (b & 0xC0) == 0x80; }
+// Whether every byte given is a continuation byte (10xxxxxx), tested together without a
+// branch per byte.
+template <class... Bytes>
+constexpr bool all_continuations(Bytes... b) {
+  return (((static_cast<uint32_t>(b) ^ 0x80u) | ...) & 0xC0u) == 0;
+}
 
 constexpr bool is_little_endian = std::endian::native == std::endian::little;
 
@@ -43,7 +48,7 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
         }
         const uint32_t c1 = p[1];
         if (b < 0xE0) {
-          if (b < 0xC0 || !is_continuation(c1)) break;
+          if (b < 0xC0 || !all_continuations(c1)) break;
           const uint32_t v = (b & 0x1F) << 6 | (c1 & 0x3F);
           overlong |= v < 0x80;
           *o++ = static_cast<unichar>(v);
@@ -70,7 +75,7 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
         }
         const uint32_t c2 = p[2];
         if (b < 0xF0) {
-          if (!(is_continuation(c1) & is_continuation(c2))) break;
+          if (!all_continuations(c1, c2)) break;
           const uint32_t v = (b & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F);
           overlong |= v < 0x800;
           *o++ = static_cast<unichar>(v);
@@ -78,7 +83,7 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
           continue;
         }
         const uint32_t c3 = p[3];
-        if (b >= 0xF8 || !(is_continuation(c1) & is_continuation(c2) & is_continuation(c3))) {
+        if (b >= 0xF8 || !all_continuations(c1, c2, c3)) {
           break;
         }
         const uint32_t v = (b & 0x07) << 18 | (c1 & 0x3F) << 12 | (c2 & 0x3F) << 6 | (c3 & 0x3F);
@@ -122,7 +127,7 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
     }
     bool complete = left >= length;
     for (size_t k = 1; complete && k < length; ++k) {
-      complete = is_continuation(p[k]);
+      complete = all_continuations(p[k]);
       v = v << 6 | (p[k] & 0x3Fu);
     }
     if (!complete) {
