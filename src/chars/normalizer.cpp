@@ -11,8 +11,8 @@
 #include "chars/normalizer_output.h"
 #include "chars/normalizer_runs.h"
 #include "chars/table_lookup.h"
-#include "chars/utf16_character.h"
 #include "talvekuni.h"
+#include "text/utf16.h"
 
 namespace tvu::chars {
 
@@ -111,7 +111,7 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
       } while (i < src_length && is_hangul_syllable(src[i]) && output.room() >= 3);
       continue;
     }
-    if (!is_high_surrogate(unit) && !is_hangul_syllable(unit)) {
+    if (!text::is_high_surrogate(unit) && !is_hangul_syllable(unit)) {
       // A basic-plane character: its table decomposition, or itself.
       const Decomposition parts = decomposition_of(unit, compatibility);
       if (parts.length == 0) {
@@ -126,7 +126,7 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
       ++i;
       continue;
     }
-    const Character ch = character_at(src + i, src_length - i);
+    const text::Character ch = text::character_at(src + i, src_length - i);
     uint16_t jamo[4];
     const uint8_t jamo_classes[4] = {0, 0, 0, 0};
     Decomposition parts{jamo, jamo_classes, hangul_decompose(ch.code_point, jamo)};

@@ -2,8 +2,8 @@
 #include "chars/case_mapping.h"
 #include "chars/generated/char_tables.h"
 #include "chars/table_lookup.h"
-#include "chars/utf16_character.h"
 #include "talvekuni.h"
+#include "text/utf16.h"
 
 namespace {
 
@@ -34,21 +34,21 @@ extern "C" TVU_API int32_t TVU_CALL unictfrm_ToIntValue(unichar unit) {
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_UTF16ToIntValue(const unichar* p) {
   if (p == nullptr) return no_value;
-  if (tvu::chars::is_high_surrogate(p[0]) && !tvu::chars::is_low_surrogate(p[1])) return no_value;
-  return tvu::chars::numeric_value(tvu::chars::character_at(p).code_point);
+  if (tvu::text::is_high_surrogate(p[0]) && !tvu::text::is_low_surrogate(p[1])) return no_value;
+  return tvu::chars::numeric_value(tvu::text::character_at(p).code_point);
 }
 
 extern "C" TVU_API double TVU_CALL unictfrm_ToFloatValue(unichar unit) { return float_value(unit); }
 
 // The unit at p alone: a high surrogate has no value, even as the first half of a pair.
 extern "C" TVU_API double TVU_CALL unictfrm_UTF16ToFloatValue(const unichar* p) {
-  if (p == nullptr || tvu::chars::is_high_surrogate(p[0])) return -1.0;
+  if (p == nullptr || tvu::text::is_high_surrogate(p[0])) return -1.0;
   return float_value(p[0]);
 }
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_ToHexValue(unichar unit) { return hex_value(unit); }
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_UTF16ToHexValue(const unichar* p) {
-  if (p == nullptr || tvu::chars::is_high_surrogate(p[0])) return -1;
+  if (p == nullptr || tvu::text::is_high_surrogate(p[0])) return -1;
   return hex_value(p[0]);
 }

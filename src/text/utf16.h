@@ -27,6 +27,28 @@ constexpr unichar high_surrogate_of(uint32_t v) {
 }
 constexpr unichar low_surrogate_of(uint32_t v) { return static_cast<unichar>(0xDC00 | (v & 0x3FF)); }
 
+// One character read from UTF-16 units: a high surrogate followed by a low surrogate is one
+// supplementary character, every other unit stands for itself.
+struct Character {
+  uint32_t code_point;
+  uint32_t units;  // 1 or 2
+};
+
+// The character at p in a terminated string (the unit after a high surrogate is read only
+// when p[0] is one; a terminator there is no low surrogate).
+constexpr Character character_at(const unichar* p) {
+  if (is_high_surrogate(p[0]) && is_low_surrogate(p[1]))
+    return {combine_surrogates(p[0], p[1]), 2};
+  return {p[0], 1};
+}
+
+// The character at p with `available` units left (at least 1).
+constexpr Character character_at(const unichar* p, size_t available) {
+  if (available > 1 && is_high_surrogate(p[0]) && is_low_surrogate(p[1]))
+    return {combine_surrogates(p[0], p[1]), 2};
+  return {p[0], 1};
+}
+
 // Code point order of one unit: surrogates (the halves of supplementary characters) move
 // above every other unit of the basic plane, so that comparing mapped units orders
 // well-formed strings by code point.
