@@ -102,13 +102,14 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
       }
     }
     const uint16_t unit = src[i];
-    if (!composes && is_hangul_syllable(unit) && output.room() >= 3) {
+    if (!composes && is_hangul_syllable(unit) && output.room() >= hangul_jamo_most) {
       // Syllables decompose to jamo of class 0, which are simply appended. Near the end of
       // the output they go unit by unit below, so that a partly written syllable is kept.
       do {
         output.append_jamo(src[i]);
         ++i;
-      } while (i < src_length && is_hangul_syllable(src[i]) && output.room() >= 3);
+      } while (i < src_length && is_hangul_syllable(src[i]) &&
+               output.room() >= hangul_jamo_most);
       continue;
     }
     if (!text::is_high_surrogate(unit) && !is_hangul_syllable(unit)) {
@@ -127,8 +128,8 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
       continue;
     }
     const text::Character ch = text::character_at(src + i, src_length - i);
-    uint16_t jamo[4];
-    const uint8_t jamo_classes[4] = {0, 0, 0, 0};
+    uint16_t jamo[hangul_jamo_most];
+    const uint8_t jamo_classes[hangul_jamo_most] = {0, 0, 0};
     Decomposition parts{jamo, jamo_classes, hangul_decompose(ch.code_point, jamo)};
     if (parts.length == 0) parts = decomposition_of(ch.code_point, compatibility);
     if (parts.length == 0) {

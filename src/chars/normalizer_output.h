@@ -85,15 +85,10 @@ class Output {
     last_class_ = parts.classes[last];
   }
 
-  // Appends the conjoining jamo of a syllable (room checked by the caller).
+  // Appends the conjoining jamo of a syllable (room for hangul_jamo_most units checked by the
+  // caller).
   void append_jamo(uint32_t syllable) {
-    const uint32_t index = syllable - hangul_first;
-    const uint32_t trailing = index % trailing_count;
-    out_[count_] = static_cast<uint16_t>(leading_first + index / (vowel_count * trailing_count));
-    out_[count_ + 1] = static_cast<uint16_t>(
-        vowel_first + (index % (vowel_count * trailing_count)) / trailing_count);
-    count_ += 2;
-    if (trailing != 0) out_[count_++] = static_cast<uint16_t>(trailing_base + trailing);
+    count_ += hangul_decompose(syllable, out_ + count_);
     last_class_ = 0;
   }
 
