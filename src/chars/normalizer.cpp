@@ -18,7 +18,9 @@ namespace tvu::chars {
 
 namespace {
 
-// The lookup itself, inlined into the normaliser's loop.
+// The full decomposition of a code point from the canonical table, or for compatibility
+// from the compatibility table with the canonical table as fallback. Hangul syllables are
+// not in the tables (see hangul.h).
 inline Decomposition decomposition_of(uint32_t code_point, bool compatibility) {
   if (compatibility) {
     const uint32_t entry = compatibility_entry(code_point);
@@ -36,10 +38,6 @@ inline Decomposition decomposition_of(uint32_t code_point, bool compatibility) {
 }
 
 }  // namespace
-
-Decomposition table_decomposition(uint32_t code_point, bool compatibility) {
-  return decomposition_of(code_point, compatibility);
-}
 
 uint32_t compose_pair(uint32_t first, uint32_t second) {
   const uint32_t a = composition_first_number(first);

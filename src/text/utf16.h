@@ -8,7 +8,6 @@
 namespace tvu::text {
 
 inline constexpr uint32_t surrogate_first = 0xD800;
-inline constexpr uint32_t low_surrogate_first = 0xDC00;
 inline constexpr uint32_t surrogate_last = 0xDFFF;
 inline constexpr uint32_t supplementary_first = 0x10000;
 inline constexpr uint32_t code_point_last = 0x10FFFF;
