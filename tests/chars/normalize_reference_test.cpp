@@ -7,11 +7,9 @@
 
 #include <random>
 
-#include "chars/utf16_text.h"
+#include "support/utf16_strings.h"
 
 namespace {
-
-using chars_test::Units;
 
 bool high(unichar u) { return (u & 0xFC00) == 0xD800; }
 bool low(unichar u) { return (u & 0xFC00) == 0xDC00; }
@@ -27,11 +25,7 @@ Units library_normalize(const Units& source, int32_t form) {
   return out;
 }
 
-int32_t class_of(const Units& ch) {
-  Units text = ch;
-  text.push_back(0);
-  return unictfrm_GetCombiningClass(text.data());
-}
+int32_t class_of(const Units& ch) { return unictfrm_GetCombiningClass(terminated(ch).data()); }
 
 // Characters of a unit sequence, a surrogate pair as one.
 std::vector<Units> characters(const Units& units) {

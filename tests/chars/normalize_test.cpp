@@ -1,13 +1,9 @@
 // Combining classes, decompositions, the normaliser and the form-C check.
 #include <gtest/gtest.h>
 
-#include "chars/utf16_text.h"
+#include "support/utf16_strings.h"
 
 namespace {
-
-using chars_test::terminated;
-using chars_test::Units;
-using chars_test::utf16;
 
 Units normalize(const Units& source, int32_t form) {
   Units out(source.size() * 18 + 4);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 namespace {
@@ -14,8 +15,7 @@ struct Rendered {
 
 Rendered printable(const char16_t* input, int32_t escapes, int32_t size = 64) {
   std::string out(static_cast<size_t>(size), '#');
-  const int32_t result =
-      uniconv_ToPrintable(out.data(), size, reinterpret_cast<const unichar*>(input), escapes);
+  const int32_t result = uniconv_ToPrintable(out.data(), size, units(input), escapes);
   return {result, std::string(out.c_str())};
 }
 
@@ -56,9 +56,9 @@ TEST(Printable, FormsThatDoNotFitAreLeftOut) {
 
 TEST(Printable, BadBuffers) {
   char out[4];
-  EXPECT_EQ(uniconv_ToPrintable(nullptr, 4, reinterpret_cast<const unichar*>(u"a"), 0),
+  EXPECT_EQ(uniconv_ToPrintable(nullptr, 4, units(u"a"), 0),
             UNIRC_CVT_BAD_BUFFER);
-  EXPECT_EQ(uniconv_ToPrintable(out, 0, reinterpret_cast<const unichar*>(u"a"), 0),
+  EXPECT_EQ(uniconv_ToPrintable(out, 0, units(u"a"), 0),
             UNIRC_CVT_BAD_BUFFER);
 }
 

@@ -3,13 +3,13 @@
 
 #include <optional>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 #include "text_test_support.h"
 
 namespace {
 
 using text_test::Bytes;
-using text_test::Units;
 
 constexpr unichar c = 0xEEEE;  // never written by a correct conversion
 

@@ -3,13 +3,13 @@
 
 #include <optional>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 #include "text_test_support.h"
 
 namespace {
 
 using text_test::Bytes;
-using text_test::Units;
 
 constexpr int c = 0xEE;  // never written by a correct conversion
 

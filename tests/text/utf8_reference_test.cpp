@@ -8,13 +8,13 @@
 #include <optional>
 #include <random>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 #include "text_test_support.h"
 
 namespace {
 
 using text_test::Bytes;
-using text_test::Units;
 
 constexpr unichar canary16 = 0xEEEE;
 constexpr uint8_t canary8 = 0xEE;
