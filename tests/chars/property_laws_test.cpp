@@ -1,6 +1,7 @@
 // Laws that hold for every one of the 1,114,112 code points.
 #include <gtest/gtest.h>
 
+#include "chars/data_normalize.h"
 #include "support/utf16_strings.h"
 
 namespace {
@@ -9,18 +10,6 @@ constexpr uint32_t code_space = 0x110000;
 
 uint32_t word_of(uint32_t cp) {
   return unictype_UTF16GetProperty(terminated(utf16(cp)).data());
-}
-
-Units normalize(const Units& source, int32_t form) {
-  Units out(source.size() * 18 + 4);
-  int32_t count = 0;
-  const unichar* stop = nullptr;
-  const int32_t result =
-      unictfrm_DataNormalize(out.data(), static_cast<int32_t>(out.size()), source.data(),
-                             static_cast<int32_t>(source.size()), &count, &stop, form);
-  EXPECT_EQ(result, UNIRC_OK);
-  out.resize(static_cast<size_t>(count));
-  return out;
 }
 
 bool is_surrogate(uint32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
