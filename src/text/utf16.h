@@ -57,19 +57,13 @@ constexpr uint32_t code_point_order(uint32_t u) {
   return u - 0x800;
 }
 
-// Number of units before the terminator.
-inline size_t length(const unichar* s) {
-  const unichar* p = s;
-  while (*p != 0) ++p;
-  return static_cast<size_t>(p - s);
-}
-
 // Number of units before the terminator, but at most `limit`: reads no unit at or after
 // s[limit], so a caller can bound the scan by what its output can take. Each unit is checked
 // before the next is read (nothing past the terminator is touched); eight checks a round
-// keep the loop overhead below the loads.
-inline size_t length_bounded(const unichar* s, size_t limit) {
-  const unichar* p = s;
+// keep the loop overhead below the loads. For units of any width.
+template <class Unit>
+inline size_t length_bounded(const Unit* s, size_t limit) {
+  const Unit* p = s;
   for (size_t rounds = limit / 8; rounds != 0; --rounds, p += 8) {
     if (p[0] == 0 || p[1] == 0 || p[2] == 0 || p[3] == 0 || p[4] == 0 || p[5] == 0 ||
         p[6] == 0 || p[7] == 0)
@@ -79,5 +73,8 @@ inline size_t length_bounded(const unichar* s, size_t limit) {
   while (n < limit && s[n] != 0) ++n;
   return n;
 }
+
+// Number of units before the terminator.
+inline size_t length(const unichar* s) { return length_bounded(s, SIZE_MAX); }
 
 }  // namespace tvu::text
