@@ -1,5 +1,5 @@
 // Numeric values of characters and hexadecimal digits.
-#include "chars/case_mapping.h"
+#include "chars/digit_value.h"
 #include "chars/generated/char_tables.h"
 #include "chars/table_lookup.h"
 #include "talvekuni.h"
@@ -16,14 +16,6 @@ double float_value(uint32_t code_point) {
   for (const auto& row : tvu::chars::generated::fractions)
     if (row.code_point == code_point) return static_cast<double>(row.value);
   return -1.0;
-}
-
-int32_t hex_value(uint32_t unit) {
-  if (unit >= 0xFF10 && unit <= 0xFF5E) unit -= 0xFEE0;
-  if (unit > 0x60) unit = tvu::chars::to_upper(unit);
-  if (unit >= '0' && unit <= '9') return static_cast<int32_t>(unit - '0');
-  if (unit >= 'A' && unit <= 'F') return static_cast<int32_t>(unit - 'A' + 10);
-  return -1;
 }
 
 }  // namespace
@@ -46,9 +38,11 @@ extern "C" TVU_API double TVU_CALL unictfrm_UTF16ToFloatValue(const unichar* p) 
   return float_value(p[0]);
 }
 
-extern "C" TVU_API int32_t TVU_CALL unictfrm_ToHexValue(unichar unit) { return hex_value(unit); }
+extern "C" TVU_API int32_t TVU_CALL unictfrm_ToHexValue(unichar unit) {
+  return tvu::chars::digit_value(unit);
+}
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_UTF16ToHexValue(const unichar* p) {
   if (p == nullptr || tvu::text::is_high_surrogate(p[0])) return -1;
-  return hex_value(p[0]);
+  return tvu::chars::digit_value(p[0]);
 }
