@@ -2,8 +2,8 @@
 #include "chars/case_mapping.h"
 
 #include "chars/table_lookup.h"
-#include "chars/utf16_character.h"
 #include "talvekuni.h"
+#include "text/utf16.h"
 
 namespace tvu::chars {
 
@@ -18,13 +18,13 @@ uint32_t to_lower(uint32_t code_point) {
 void map_string_case(uint16_t* s, bool upper) {
   if (s == nullptr) return;
   while (*s != 0) {
-    const Character ch = character_at(s);
+    const text::Character ch = text::character_at(s);
     const uint32_t mapped = upper ? to_upper(ch.code_point) : to_lower(ch.code_point);
     if (ch.units == 1) {
       *s = static_cast<uint16_t>(mapped);
-    } else if (mapped >= 0x10000u) {  // the supplementary mappings stay supplementary
-      s[0] = static_cast<uint16_t>(0xD800u + ((mapped - 0x10000u) >> 10));
-      s[1] = static_cast<uint16_t>(0xDC00u + (mapped & 0x3FFu));
+    } else if (mapped >= text::supplementary_first) {  // supplementary mappings stay so
+      s[0] = text::high_surrogate_of(mapped);
+      s[1] = text::low_surrogate_of(mapped);
     }
     s += ch.units;
   }
@@ -36,7 +36,7 @@ namespace {
 
 int32_t kind_at(const unichar* p) {
   if (p == nullptr) return 0;
-  return tvu::chars::case_kind(tvu::chars::character_at(p).code_point);
+  return tvu::chars::case_kind(tvu::text::character_at(p).code_point);
 }
 
 }  // namespace

@@ -3,22 +3,6 @@
 
 namespace tvu::chars {
 
-uint32_t hangul_decompose(uint32_t code_point, uint16_t buffer[4]) {
-  if (!is_hangul_syllable(code_point)) {
-    buffer[0] = 0;
-    return 0;
-  }
-  const uint32_t index = code_point - hangul_first;
-  const uint32_t trailing = index % trailing_count;
-  buffer[0] = static_cast<uint16_t>(leading_first + index / (vowel_count * trailing_count));
-  buffer[1] = static_cast<uint16_t>(vowel_first + (index % (vowel_count * trailing_count)) /
-                                                      trailing_count);
-  uint32_t count = 2;
-  if (trailing != 0) buffer[count++] = static_cast<uint16_t>(trailing_base + trailing);
-  buffer[count] = 0;
-  return count;
-}
-
 uint32_t hangul_compose(uint32_t a, uint32_t b) {
   if (a - leading_first < leading_count && b - vowel_first < vowel_count)
     return hangul_first + ((a - leading_first) * vowel_count + (b - vowel_first)) * trailing_count;

@@ -17,10 +17,22 @@ inline bool is_hangul_syllable(uint32_t code_point) {
   return code_point - hangul_first < hangul_count;
 }
 
-// Writes the conjoining jamo of a syllable (L, V and T when there is one) and a terminator
-// into buffer (room for 4 units); returns the number of jamo, 0 when code_point is not a
-// syllable (buffer then holds only the terminator).
-uint32_t hangul_decompose(uint32_t code_point, uint16_t buffer[4]);
+inline constexpr uint32_t hangul_jamo_most = 3;
+
+// Writes the conjoining jamo of a syllable (L, V and T when there is one) to jamo (room for
+// hangul_jamo_most units); returns their number, 0 when code_point is not a syllable (nothing
+// is written then).
+inline uint32_t hangul_decompose(uint32_t code_point, uint16_t* jamo) {
+  if (!is_hangul_syllable(code_point)) return 0;
+  const uint32_t index = code_point - hangul_first;
+  const uint32_t trailing = index % trailing_count;
+  jamo[0] = static_cast<uint16_t>(leading_first + index / (vowel_count * trailing_count));
+  jamo[1] = static_cast<uint16_t>(vowel_first + (index % (vowel_count * trailing_count)) /
+                                                    trailing_count);
+  if (trailing == 0) return 2;
+  jamo[2] = static_cast<uint16_t>(trailing_base + trailing);
+  return 3;
+}
 
 // The syllable made of a + b (L + V, or an LV syllable + T), or 0.
 uint32_t hangul_compose(uint32_t a, uint32_t b);

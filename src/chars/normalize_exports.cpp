@@ -4,19 +4,13 @@
 #include "chars/generated/char_tables.h"
 #include "chars/normalizer.h"
 #include "chars/table_lookup.h"
-#include "chars/utf16_character.h"
 #include "talvekuni.h"
+#include "text/utf16.h"
 
 namespace {
 
 bool form_valid(int32_t form) { return form >= 1 && form <= 4; }
 
-uint32_t terminated_length(const unichar* s) {
-  uint32_t length = 0;
-  if (s != nullptr)
-    while (s[length] != 0) ++length;
-  return length;
-}
 
 namespace g = tvu::chars::generated;
 static_assert(g::form_c_floor >= 0x0200, "the quick test assumes flag 0 below U+0200");
@@ -38,7 +32,7 @@ int32_t form_c_check(const unichar* data, uint32_t length) {
       ++i;
       continue;
     }
-    const tvu::chars::Character ch = tvu::chars::character_at(data + i, length - i);
+    const tvu::text::Character ch = tvu::text::character_at(data + i, length - i);
     if (tvu::chars::form_c_flag(ch.code_point) != 0) return 0;
     i += ch.units;
   }
@@ -61,14 +55,14 @@ int32_t form_c_check_terminated(const unichar* s) {
       continue;
     }
     // Basic-plane units one lookup each, the longest range of flag 0 without one.
-    while (*s >= g::form_c_floor && !tvu::chars::is_high_surrogate(*s)) {
+    while (*s >= g::form_c_floor && !tvu::text::is_high_surrogate(*s)) {
       if (static_cast<uint16_t>(*s - g::form_c_span_first) > span_length &&
           tvu::chars::form_c_flag(*s) != 0)
         return 0;
       ++s;
     }
     if (*s < g::form_c_floor) continue;
-    const tvu::chars::Character ch = tvu::chars::character_at(s);
+    const tvu::text::Character ch = tvu::text::character_at(s);
     if (tvu::chars::form_c_flag(ch.code_point) != 0) return 0;
     s += ch.units;
   }
@@ -78,7 +72,7 @@ int32_t form_c_check_terminated(const unichar* s) {
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_GetCombiningClass(const unichar* p) {
   if (p == nullptr) return 0;
-  return tvu::chars::combining_class(tvu::chars::character_at(p).code_point);
+  return tvu::chars::combining_class(tvu::text::character_at(p).code_point);
 }
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_IsFormCData(const unichar* data, int32_t length) {
@@ -116,7 +110,8 @@ extern "C" TVU_API int32_t TVU_CALL unictfrm_Normalize(unichar* out, int32_t out
   }
   if (!form_valid(form)) return UNIRC_BAD_OPTION;
   if (out == nullptr || out_length == nullptr) return UNIRC_NULL_POINTER;
-  const uint32_t length = terminated_length(src);
+  const auto length = static_cast<uint32_t>(
+      src == nullptr ? 0 : tvu::text::length_bounded(src, UINT32_MAX));
   const unichar* ignored_stop = nullptr;
   const unichar** stop_out = stop != nullptr ? stop : &ignored_stop;
   const int32_t result =

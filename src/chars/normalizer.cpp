@@ -11,14 +11,16 @@
 #include "chars/normalizer_output.h"
 #include "chars/normalizer_runs.h"
 #include "chars/table_lookup.h"
-#include "chars/utf16_character.h"
 #include "talvekuni.h"
+#include "text/utf16.h"
 
 namespace tvu::chars {
 
 namespace {
 
-// The lookup itself, inlined into the normaliser's loop.
+// The full decomposition of a code point from the canonical table, or for compatibility
+// from the compatibility table with the canonical table as fallback. Hangul syllables are
+// not in the tables (see hangul.h).
 inline Decomposition decomposition_of(uint32_t code_point, bool compatibility) {
   if (compatibility) {
     const uint32_t entry = compatibility_entry(code_point);
@@ -36,10 +38,6 @@ inline Decomposition decomposition_of(uint32_t code_point, bool compatibility) {
 }
 
 }  // namespace
-
-Decomposition table_decomposition(uint32_t code_point, bool compatibility) {
-  return decomposition_of(code_point, compatibility);
-}
 
 uint32_t compose_pair(uint32_t first, uint32_t second) {
   const uint32_t a = composition_first_number(first);
@@ -102,16 +100,17 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
       }
     }
     const uint16_t unit = src[i];
-    if (!composes && is_hangul_syllable(unit) && output.room() >= 3) {
+    if (!composes && is_hangul_syllable(unit) && output.room() >= hangul_jamo_most) {
       // Syllables decompose to jamo of class 0, which are simply appended. Near the end of
       // the output they go unit by unit below, so that a partly written syllable is kept.
       do {
         output.append_jamo(src[i]);
         ++i;
-      } while (i < src_length && is_hangul_syllable(src[i]) && output.room() >= 3);
+      } while (i < src_length && is_hangul_syllable(src[i]) &&
+               output.room() >= hangul_jamo_most);
       continue;
     }
-    if (!is_high_surrogate(unit) && !is_hangul_syllable(unit)) {
+    if (!text::is_high_surrogate(unit) && !is_hangul_syllable(unit)) {
       // A basic-plane character: its table decomposition, or itself.
       const Decomposition parts = decomposition_of(unit, compatibility);
       if (parts.length == 0) {
@@ -126,9 +125,9 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
       ++i;
       continue;
     }
-    const Character ch = character_at(src + i, src_length - i);
-    uint16_t jamo[4];
-    const uint8_t jamo_classes[4] = {0, 0, 0, 0};
+    const text::Character ch = text::character_at(src + i, src_length - i);
+    uint16_t jamo[hangul_jamo_most];
+    const uint8_t jamo_classes[hangul_jamo_most] = {0, 0, 0};
     Decomposition parts{jamo, jamo_classes, hangul_decompose(ch.code_point, jamo)};
     if (parts.length == 0) parts = decomposition_of(ch.code_point, compatibility);
     if (parts.length == 0) {

@@ -12,11 +12,6 @@ struct Decomposition {
   uint32_t length;         // 0: the character has no table decomposition
 };
 
-// The full decomposition of a code point from the canonical table, or for compatibility
-// from the compatibility table with the canonical table as fallback. Hangul syllables are
-// not in the tables (see hangul.h).
-Decomposition table_decomposition(uint32_t code_point, bool compatibility);
-
 // The canonical composite of first + second (table pairs, then Hangul), or 0.
 uint32_t compose_pair(uint32_t first, uint32_t second);
 

@@ -8,7 +8,7 @@
 #include "chars/hangul.h"
 #include "chars/normalizer.h"
 #include "chars/table_lookup.h"
-#include "chars/utf16_character.h"
+#include "text/utf16.h"
 
 namespace tvu::chars::normalizing {
 
@@ -22,9 +22,9 @@ inline void copy_units(uint16_t* to, const uint16_t* from, uint32_t count) {
 }
 
 // The character that ends just before out[end] (end >= 1).
-inline Character character_before(const uint16_t* out, uint32_t end) {
-  if (end >= 2 && is_low_surrogate(out[end - 1]) && is_high_surrogate(out[end - 2]))
-    return {pair_code_point(out[end - 2], out[end - 1]), 2};
+inline text::Character character_before(const uint16_t* out, uint32_t end) {
+  if (end >= 2 && text::is_low_surrogate(out[end - 1]) && text::is_high_surrogate(out[end - 2]))
+    return {text::combine_surrogates(out[end - 2], out[end - 1]), 2};
   return {out[end - 1], 1};
 }
 
@@ -79,30 +79,25 @@ class Output {
   void append_decomposition(const Decomposition& parts) {
     copy_units(out_ + count_, parts.units, parts.length);
     count_ += parts.length;
-    const uint32_t last = parts.length >= 2 && is_low_surrogate(parts.units[parts.length - 1])
-                              ? parts.length - 2
-                              : parts.length - 1;
+    const bool ends_in_pair =
+        parts.length >= 2 && text::is_low_surrogate(parts.units[parts.length - 1]);
+    const uint32_t last = ends_in_pair ? parts.length - 2 : parts.length - 1;
     last_class_ = parts.classes[last];
   }
 
-  // Appends the conjoining jamo of a syllable (room checked by the caller).
+  // Appends the conjoining jamo of a syllable (room for hangul_jamo_most units checked by the
+  // caller).
   void append_jamo(uint32_t syllable) {
-    const uint32_t index = syllable - hangul_first;
-    const uint32_t trailing = index % trailing_count;
-    out_[count_] = static_cast<uint16_t>(leading_first + index / (vowel_count * trailing_count));
-    out_[count_ + 1] = static_cast<uint16_t>(
-        vowel_first + (index % (vowel_count * trailing_count)) / trailing_count);
-    count_ += 2;
-    if (trailing != 0) out_[count_++] = static_cast<uint16_t>(trailing_base + trailing);
+    count_ += hangul_decompose(syllable, out_ + count_);
     last_class_ = 0;
   }
 
   // Combines the marks after the last starter with it where nothing blocks them.
   void compose_tail() {
     uint32_t position = count_;
-    Character starter{0, 0};
+    text::Character starter{0, 0};
     while (position > 0) {
-      const Character ch = character_before(out_, position);
+      const text::Character ch = character_before(out_, position);
       position -= ch.units;
       if (combining_class(ch.code_point) == 0) {
         starter = ch;
@@ -116,7 +111,7 @@ class Output {
     bool kept_any = false;
     uint32_t kept_class = 0;
     while (read < count_) {
-      const Character ch = character_at(out_ + read, count_ - read);
+      const text::Character ch = text::character_at(out_ + read, count_ - read);
       const uint32_t cls = combining_class(ch.code_point);
       if (ch.units == 1 && (!kept_any || kept_class < cls)) {
         const uint32_t combined = compose_pair(composite, ch.code_point);
@@ -141,7 +136,7 @@ class Output {
     uint32_t position = count_;
     if (last_class_ > cls) {
       while (position > 0) {
-        const Character before = character_before(out_, position);
+        const text::Character before = character_before(out_, position);
         if (combining_class(before.code_point) <= cls) break;
         position -= before.units;
       }
@@ -166,7 +161,7 @@ class Output {
 inline bool put_parts(Output& output, const Decomposition& parts) {
   for (uint32_t k = 0; k < parts.length;) {
     const uint32_t units =
-        k + 1 < parts.length && is_high_surrogate(parts.units[k]) ? 2u : 1u;
+        k + 1 < parts.length && text::is_high_surrogate(parts.units[k]) ? 2u : 1u;
     if (!output.put(parts.units + k, units, parts.classes[k])) return false;
     k += units;
   }

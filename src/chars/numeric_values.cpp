@@ -1,9 +1,9 @@
 // Numeric values of characters and hexadecimal digits.
-#include "chars/case_mapping.h"
+#include "chars/digit_value.h"
 #include "chars/generated/char_tables.h"
 #include "chars/table_lookup.h"
-#include "chars/utf16_character.h"
 #include "talvekuni.h"
+#include "text/utf16.h"
 
 namespace {
 
@@ -18,14 +18,6 @@ double float_value(uint32_t code_point) {
   return -1.0;
 }
 
-int32_t hex_value(uint32_t unit) {
-  if (unit >= 0xFF10 && unit <= 0xFF5E) unit -= 0xFEE0;
-  if (unit > 0x60) unit = tvu::chars::to_upper(unit);
-  if (unit >= '0' && unit <= '9') return static_cast<int32_t>(unit - '0');
-  if (unit >= 'A' && unit <= 'F') return static_cast<int32_t>(unit - 'A' + 10);
-  return -1;
-}
-
 }  // namespace
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_ToIntValue(unichar unit) {
@@ -34,21 +26,23 @@ extern "C" TVU_API int32_t TVU_CALL unictfrm_ToIntValue(unichar unit) {
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_UTF16ToIntValue(const unichar* p) {
   if (p == nullptr) return no_value;
-  if (tvu::chars::is_high_surrogate(p[0]) && !tvu::chars::is_low_surrogate(p[1])) return no_value;
-  return tvu::chars::numeric_value(tvu::chars::character_at(p).code_point);
+  if (tvu::text::is_high_surrogate(p[0]) && !tvu::text::is_low_surrogate(p[1])) return no_value;
+  return tvu::chars::numeric_value(tvu::text::character_at(p).code_point);
 }
 
 extern "C" TVU_API double TVU_CALL unictfrm_ToFloatValue(unichar unit) { return float_value(unit); }
 
 // The unit at p alone: a high surrogate has no value, even as the first half of a pair.
 extern "C" TVU_API double TVU_CALL unictfrm_UTF16ToFloatValue(const unichar* p) {
-  if (p == nullptr || tvu::chars::is_high_surrogate(p[0])) return -1.0;
+  if (p == nullptr || tvu::text::is_high_surrogate(p[0])) return -1.0;
   return float_value(p[0]);
 }
 
-extern "C" TVU_API int32_t TVU_CALL unictfrm_ToHexValue(unichar unit) { return hex_value(unit); }
+extern "C" TVU_API int32_t TVU_CALL unictfrm_ToHexValue(unichar unit) {
+  return tvu::chars::digit_value(unit);
+}
 
 extern "C" TVU_API int32_t TVU_CALL unictfrm_UTF16ToHexValue(const unichar* p) {
-  if (p == nullptr || tvu::chars::is_high_surrogate(p[0])) return -1;
-  return hex_value(p[0]);
+  if (p == nullptr || tvu::text::is_high_surrogate(p[0])) return -1;
+  return tvu::chars::digit_value(p[0]);
 }

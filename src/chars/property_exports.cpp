@@ -1,7 +1,7 @@
 // The unictype exports: property words, bidi classes, masks, SQL identifier tests, spans.
 #include "chars/property_word.h"
-#include "chars/utf16_character.h"
 #include "talvekuni.h"
+#include "text/utf16.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int32_t span(const unichar* s, uint32_t mask, bool wanted) {
   if (s == nullptr) return 0;
   int32_t passed = 0;
   while (s[passed] != 0) {
-    const uint32_t units = tvu::chars::character_at(s + passed).units;
+    const uint32_t units = tvu::text::character_at(s + passed).units;
     if (matches(character_property(s + passed), mask) != wanted) break;
     passed += static_cast<int32_t>(units);
   }

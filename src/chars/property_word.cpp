@@ -2,16 +2,16 @@
 #include "chars/property_word.h"
 
 #include "chars/table_lookup.h"
-#include "chars/utf16_character.h"
+#include "text/utf16.h"
 
 namespace tvu::chars {
 
 uint32_t unit_property(uint16_t unit) { return property_word(unit); }
 
 uint32_t character_property(const uint16_t* p) {
-  if (!is_high_surrogate(p[0])) return property_word(p[0]);
-  if (!is_low_surrogate(p[1])) return surrogate_word;
-  return property_word(pair_code_point(p[0], p[1]));
+  if (!text::is_high_surrogate(p[0])) return property_word(p[0]);
+  if (!text::is_low_surrogate(p[1])) return surrogate_word;
+  return property_word(text::combine_surrogates(p[0], p[1]));
 }
 
 int32_t bidi_class(uint32_t word) {

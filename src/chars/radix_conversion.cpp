@@ -1,5 +1,5 @@
 // Conversion between unsigned 32-bit numbers and digit strings in radix 2 to 16.
-#include "chars/case_mapping.h"
+#include "chars/digit_value.h"
 #include "talvekuni.h"
 
 namespace {
@@ -7,16 +7,6 @@ namespace {
 constexpr int32_t max_digits = 32;
 
 bool radix_valid(int32_t radix) { return radix >= 2 && radix <= 16; }
-
-// Digit value of a unit after width folding and upper-casing, or -1.
-int32_t digit_value(uint32_t unit) {
-  if (unit == 0x3000) unit = 0x0020;
-  if (unit >= 0xFF01 && unit <= 0xFF5E) unit -= 0xFEE0;
-  unit = tvu::chars::to_upper(unit);
-  if (unit >= '0' && unit <= '9') return static_cast<int32_t>(unit - '0');
-  if (unit >= 'A' && unit <= 'F') return static_cast<int32_t>(unit - 'A' + 10);
-  return -1;
-}
 
 }  // namespace
 
@@ -28,7 +18,7 @@ extern "C" TVU_API int32_t TVU_CALL unictfrm_StrToInt(uint32_t* out, const unich
   if (s == nullptr) return UNIRC_OK;
   uint32_t value = 0;
   for (; *s != 0; ++s) {
-    const int32_t digit = digit_value(*s);
+    const int32_t digit = tvu::chars::digit_value(*s);
     if (digit < 0) return UNIRC_NOT_A_DIGIT;
     if (digit >= radix) return UNIRC_DIGIT_TOO_LARGE;
     value = value * static_cast<uint32_t>(radix) + static_cast<uint32_t>(digit);

@@ -117,7 +117,7 @@ int32_t load_conversion_table(tablefiles::CacheEntry* entry) {
     ++entry->reader_count;
     return UNIRC_OK;
   }
-  platform::File* file = platform::open_file(name, platform::OpenMode::read);
+  platform::File* file = platform::open_file(name);
   if (file == nullptr) return UNIRC_CANNOT_READ_FILE;
   entry->open_mode = read_mode;
   entry->modified = 0;

@@ -5,10 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace tvu::platform {
 namespace {
+
+// The longest path this layer forms, with its NUL.
+constexpr uint32_t max_path_bytes = 1024;
 
 // Copies `path` with backslashes turned into slashes; false when it does not fit.
 bool host_path(const char* path, char (&out)[max_path_bytes]) {
@@ -23,10 +25,10 @@ bool host_path(const char* path, char (&out)[max_path_bytes]) {
 
 }  // namespace
 
-File* open_file(const char* path, OpenMode mode) {
+File* open_file(const char* path) {
   char native[max_path_bytes];
   if (!host_path(path, native)) return nullptr;
-  std::FILE* f = std::fopen(native, mode == OpenMode::read ? "rb" : "wb");
+  std::FILE* f = std::fopen(native, "rb");
   if (f == nullptr) return nullptr;
   // Only regular files: a directory opens for reading on POSIX but holds no data.
   struct stat st;
@@ -41,11 +43,7 @@ uint32_t read_file(File* file, void* buffer, uint32_t size) {
   return static_cast<uint32_t>(std::fread(buffer, 1, size, reinterpret_cast<std::FILE*>(file)));
 }
 
-uint32_t write_file(File* file, const void* buffer, uint32_t size) {
-  return static_cast<uint32_t>(std::fwrite(buffer, 1, size, reinterpret_cast<std::FILE*>(file)));
-}
-
-bool close_file(File* file) { return std::fclose(reinterpret_cast<std::FILE*>(file)) == 0; }
+void close_file(File* file) { std::fclose(reinterpret_cast<std::FILE*>(file)); }
 
 PathStatus path_status(const char* path) {
   char native[max_path_bytes];
@@ -62,18 +60,6 @@ bool make_directory(const char* path) {
   if (!host_path(path, native)) return false;
   if (::mkdir(native, 0777) == 0) return true;
   return errno == EEXIST && path_status(path).kind == PathKind::directory;
-}
-
-bool rename_file(const char* from, const char* to) {
-  char native_from[max_path_bytes];
-  char native_to[max_path_bytes];
-  if (!host_path(from, native_from) || !host_path(to, native_to)) return false;
-  return std::rename(native_from, native_to) == 0;
-}
-
-bool remove_file(const char* path) {
-  char native[max_path_bytes];
-  return host_path(path, native) && std::remove(native) == 0;
 }
 
 }  // namespace tvu::platform

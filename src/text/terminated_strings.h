@@ -28,11 +28,9 @@ inline size_t scan_limit(size_t room, size_t units_per_output_unit) {
 inline size_t terminated_length(const uint8_t* s, size_t limit) {
   return strnlen(reinterpret_cast<const char*>(s), limit);
 }
-inline size_t terminated_length(const unichar* s, size_t limit) { return length_bounded(s, limit); }
-inline size_t terminated_length(const uint32_t* s, size_t limit) {
-  size_t n = 0;
-  while (n < limit && s[n] != 0) ++n;
-  return n;
+template <class Unit>
+inline size_t terminated_length(const Unit* s, size_t limit) {
+  return length_bounded(s, limit);
 }
 
 // Applies the common rules after a core ran over a terminated input into an output of

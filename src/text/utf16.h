@@ -8,7 +8,6 @@
 namespace tvu::text {
 
 inline constexpr uint32_t surrogate_first = 0xD800;
-inline constexpr uint32_t low_surrogate_first = 0xDC00;
 inline constexpr uint32_t surrogate_last = 0xDFFF;
 inline constexpr uint32_t supplementary_first = 0x10000;
 inline constexpr uint32_t code_point_last = 0x10FFFF;
@@ -27,6 +26,28 @@ constexpr unichar high_surrogate_of(uint32_t v) {
 }
 constexpr unichar low_surrogate_of(uint32_t v) { return static_cast<unichar>(0xDC00 | (v & 0x3FF)); }
 
+// One character read from UTF-16 units: a high surrogate followed by a low surrogate is one
+// supplementary character, every other unit stands for itself.
+struct Character {
+  uint32_t code_point;
+  uint32_t units;  // 1 or 2
+};
+
+// The character at p in a terminated string (the unit after a high surrogate is read only
+// when p[0] is one; a terminator there is no low surrogate).
+constexpr Character character_at(const unichar* p) {
+  if (is_high_surrogate(p[0]) && is_low_surrogate(p[1]))
+    return {combine_surrogates(p[0], p[1]), 2};
+  return {p[0], 1};
+}
+
+// The character at p with `available` units left (at least 1).
+constexpr Character character_at(const unichar* p, size_t available) {
+  if (available > 1 && is_high_surrogate(p[0]) && is_low_surrogate(p[1]))
+    return {combine_surrogates(p[0], p[1]), 2};
+  return {p[0], 1};
+}
+
 // Code point order of one unit: surrogates (the halves of supplementary characters) move
 // above every other unit of the basic plane, so that comparing mapped units orders
 // well-formed strings by code point.
@@ -36,19 +57,13 @@ constexpr uint32_t code_point_order(uint32_t u) {
   return u - 0x800;
 }
 
-// Number of units before the terminator.
-inline size_t length(const unichar* s) {
-  const unichar* p = s;
-  while (*p != 0) ++p;
-  return static_cast<size_t>(p - s);
-}
-
 // Number of units before the terminator, but at most `limit`: reads no unit at or after
 // s[limit], so a caller can bound the scan by what its output can take. Each unit is checked
 // before the next is read (nothing past the terminator is touched); eight checks a round
-// keep the loop overhead below the loads.
-inline size_t length_bounded(const unichar* s, size_t limit) {
-  const unichar* p = s;
+// keep the loop overhead below the loads. For units of any width.
+template <class Unit>
+inline size_t length_bounded(const Unit* s, size_t limit) {
+  const Unit* p = s;
   for (size_t rounds = limit / 8; rounds != 0; --rounds, p += 8) {
     if (p[0] == 0 || p[1] == 0 || p[2] == 0 || p[3] == 0 || p[4] == 0 || p[5] == 0 ||
         p[6] == 0 || p[7] == 0)
@@ -58,5 +73,8 @@ inline size_t length_bounded(const unichar* s, size_t limit) {
   while (n < limit && s[n] != 0) ++n;
   return n;
 }
+
+// Number of units before the terminator.
+inline size_t length(const unichar* s) { return length_bounded(s, SIZE_MAX); }
 
 }  // namespace tvu::text

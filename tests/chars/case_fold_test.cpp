@@ -1,13 +1,9 @@
 // Case mapping, case kinds and width folding.
 #include <gtest/gtest.h>
 
-#include "chars/utf16_text.h"
+#include "support/utf16_strings.h"
 
 namespace {
-
-using chars_test::terminated;
-using chars_test::Units;
-using chars_test::utf16;
 
 struct CaseRow {
   unichar unit, upper, lower;

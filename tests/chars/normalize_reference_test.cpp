@@ -7,31 +7,15 @@
 
 #include <random>
 
-#include "chars/utf16_text.h"
+#include "chars/data_normalize.h"
+#include "support/utf16_strings.h"
 
 namespace {
-
-using chars_test::Units;
 
 bool high(unichar u) { return (u & 0xFC00) == 0xD800; }
 bool low(unichar u) { return (u & 0xFC00) == 0xDC00; }
 
-Units library_normalize(const Units& source, int32_t form) {
-  Units out(source.size() * 18 + 4);
-  int32_t count = 0;
-  const unichar* stop = nullptr;
-  EXPECT_EQ(unictfrm_DataNormalize(out.data(), static_cast<int32_t>(out.size()), source.data(),
-                                   static_cast<int32_t>(source.size()), &count, &stop, form),
-            UNIRC_OK);
-  out.resize(static_cast<size_t>(count));
-  return out;
-}
-
-int32_t class_of(const Units& ch) {
-  Units text = ch;
-  text.push_back(0);
-  return unictfrm_GetCombiningClass(text.data());
-}
+int32_t class_of(const Units& ch) { return unictfrm_GetCombiningClass(terminated(ch).data()); }
 
 // Characters of a unit sequence, a surrogate pair as one.
 std::vector<Units> characters(const Units& units) {
@@ -47,7 +31,7 @@ std::vector<Units> characters(const Units& units) {
 
 // The composite of a starter and one following unit, through the composing form.
 unichar compose(unichar a, unichar b) {
-  const Units both = library_normalize(Units{a, b}, 1);
+  const Units both = normalize(Units{a, b}, 1);
   return both.size() == 1 ? both[0] : 0;
 }
 
@@ -152,7 +136,7 @@ Units decomposition(const Units& ch, int32_t form) {
     if (index % 28 != 0) jamo.push_back(static_cast<unichar>(0x11A7 + index % 28));
     return jamo;
   }
-  return library_normalize(ch, form == 1 || form == 2 ? 2 : 4);
+  return normalize(ch, form == 1 || form == 2 ? 2 : 4);
 }
 
 Result reference_normalize(const Units& source, size_t size, int32_t form) {
@@ -198,7 +182,7 @@ TEST(NormalizerReference, EveryOutputSizeOfRandomMixtures) {
       source.insert(source.end(), ch.begin(), ch.end());
     }
     for (int32_t form = 1; form <= 4; ++form) {
-      const size_t needed = library_normalize(source, form).size();
+      const size_t needed = normalize(source, form).size();
       for (size_t size = 1; size <= needed + 2; ++size) {
         ASSERT_EQ(library_result(source, size, form), reference_normalize(source, size, form))
             << "round " << round << " form " << form << " size " << size;

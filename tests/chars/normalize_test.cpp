@@ -1,26 +1,10 @@
 // Combining classes, decompositions, the normaliser and the form-C check.
 #include <gtest/gtest.h>
 
-#include "chars/utf16_text.h"
+#include "chars/data_normalize.h"
+#include "support/utf16_strings.h"
 
 namespace {
-
-using chars_test::terminated;
-using chars_test::Units;
-using chars_test::utf16;
-
-Units normalize(const Units& source, int32_t form) {
-  Units out(source.size() * 18 + 4);
-  int32_t count = -1;
-  const unichar* stop = nullptr;
-  const int32_t result =
-      unictfrm_DataNormalize(out.data(), static_cast<int32_t>(out.size()), source.data(),
-                             static_cast<int32_t>(source.size()), &count, &stop, form);
-  EXPECT_EQ(result, UNIRC_OK);
-  EXPECT_EQ(stop, source.data() + source.size());
-  out.resize(static_cast<size_t>(count));
-  return out;
-}
 
 constexpr int32_t form_c = 1, form_d = 2, form_kc = 3, form_kd = 4;
 

@@ -3,13 +3,9 @@
 
 #include <string>
 
-#include "chars/utf16_text.h"
+#include "support/utf16_strings.h"
 
 namespace {
-
-using chars_test::terminated;
-using chars_test::Units;
-using chars_test::utf16;
 
 TEST(NumericValues, IntegerAndFloatValuesOfUnits) {
   const struct {
@@ -72,12 +68,6 @@ TEST(HexValues, AsciiFullWidthAndCase) {
   }
 }
 
-std::vector<unichar> text_of(const std::u16string& s) {
-  std::vector<unichar> units(s.begin(), s.end());
-  units.push_back(0);
-  return units;
-}
-
 TEST(StrToInt, DigitsErrorsAndPartialValues) {
   const struct {
     std::u16string text;
@@ -99,13 +89,13 @@ TEST(StrToInt, DigitsErrorsAndPartialValues) {
   };
   for (const auto& row : rows) {
     uint32_t value = 99;
-    const std::vector<unichar> text = text_of(row.text);
+    const Units text = terminated(row.text);
     EXPECT_EQ(unictfrm_StrToInt(&value, text.data(), row.radix), row.result);
     EXPECT_EQ(value, row.value);
   }
   for (int32_t radix : {0, 1, 17, -16}) {
     uint32_t value = 99;
-    const std::vector<unichar> text = text_of(u"1");
+    const Units text = terminated(u"1");
     EXPECT_EQ(unictfrm_StrToInt(&value, text.data(), radix), UNIRC_BAD_RADIX);
     EXPECT_EQ(value, 99u);
   }

@@ -1,36 +1,15 @@
 // Laws that hold for every one of the 1,114,112 code points.
 #include <gtest/gtest.h>
 
-#include "chars/utf16_text.h"
+#include "chars/data_normalize.h"
+#include "support/utf16_strings.h"
 
 namespace {
 
-using chars_test::Units;
-
 constexpr uint32_t code_space = 0x110000;
 
-Units units_of(uint32_t cp) {
-  if (cp < 0x10000) return Units{static_cast<unichar>(cp)};
-  return Units{static_cast<unichar>(0xD800 + ((cp - 0x10000) >> 10)),
-               static_cast<unichar>(0xDC00 + (cp & 0x3FF))};
-}
-
 uint32_t word_of(uint32_t cp) {
-  Units text = units_of(cp);
-  text.push_back(0);
-  return unictype_UTF16GetProperty(text.data());
-}
-
-Units normalize(const Units& source, int32_t form) {
-  Units out(source.size() * 18 + 4);
-  int32_t count = 0;
-  const unichar* stop = nullptr;
-  const int32_t result =
-      unictfrm_DataNormalize(out.data(), static_cast<int32_t>(out.size()), source.data(),
-                             static_cast<int32_t>(source.size()), &count, &stop, form);
-  EXPECT_EQ(result, UNIRC_OK);
-  out.resize(static_cast<size_t>(count));
-  return out;
+  return unictype_UTF16GetProperty(terminated(utf16(cp)).data());
 }
 
 bool is_surrogate(uint32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
@@ -73,13 +52,11 @@ TEST(NormalizationLaws, EveryComposableCompositeComesBack) {
   int32_t composites = 0;
   for (uint32_t cp = 0; cp < code_space; ++cp) {
     if (is_surrogate(cp)) continue;
-    const Units text = units_of(cp);
+    const Units text = utf16(cp);
     const Units decomposed = normalize(text, 2);
     if (decomposed == text) continue;
-    Units terminated = text;
-    terminated.push_back(0);
     // Excluded composites and singletons are flagged as never in form C.
-    if (unictfrm_IsFormC(terminated.data()) == 0 && normalize(text, 1) != text) continue;
+    if (unictfrm_IsFormC(terminated(text).data()) == 0 && normalize(text, 1) != text) continue;
     ASSERT_EQ(normalize(decomposed, 1), text) << std::hex << cp;
     ++composites;
   }
@@ -88,7 +65,7 @@ TEST(NormalizationLaws, EveryComposableCompositeComesBack) {
 
 TEST(NormalizationLaws, FormDIsIdempotent) {
   for (uint32_t cp = 0; cp < code_space; ++cp) {
-    const Units once = normalize(units_of(cp), 2);
+    const Units once = normalize(utf16(cp), 2);
     ASSERT_EQ(normalize(once, 2), once) << std::hex << cp;
   }
 }
@@ -103,7 +80,7 @@ TEST(NormalizationLaws, FormCOfACharacterEqualsFormCOfItsFormD) {
   const Units letter{'x'};
   const Units mark{0x0301};
   for (uint32_t cp = 0; cp < code_space; ++cp) {
-    const Units text = units_of(cp);
+    const Units text = utf16(cp);
     const Units decomposed = normalize(text, 2);
     ASSERT_EQ(normalize(text, 1), normalize(decomposed, 1)) << std::hex << cp;
     ASSERT_EQ(normalize(joined(text, letter), 1), normalize(joined(decomposed, letter), 1))

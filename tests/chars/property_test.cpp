@@ -1,13 +1,9 @@
 // Property words, predicates, bidi classes, SQL identifier tests and spans.
 #include <gtest/gtest.h>
 
-#include "chars/utf16_text.h"
+#include "support/utf16_strings.h"
 
 namespace {
-
-using chars_test::terminated;
-using chars_test::Units;
-using chars_test::utf16;
 
 struct WordRow {
   uint32_t code_point;

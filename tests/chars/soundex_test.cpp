@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 namespace {
@@ -17,9 +18,7 @@ struct Row {
 std::string soundex(const std::u16string& word, int32_t variant, int32_t* result) {
   char out[8];
   std::memset(out, '#', sizeof out);
-  std::vector<unichar> text(word.begin(), word.end());
-  text.push_back(0);
-  *result = unictfrm_Soundex(out, 5, text.data(), variant);
+  *result = unictfrm_Soundex(out, 5, terminated(word).data(), variant);
   EXPECT_EQ(out[4], '\0');
   EXPECT_EQ(out[5], '#');
   return std::string(out, 4);

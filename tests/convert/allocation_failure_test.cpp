@@ -6,6 +6,7 @@
 #include <set>
 
 #include "support/fresh_process.h"
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST(AllocationFailure, EveryStepOfAHandleRequestFailsCleanly) {
     fail_each_allocation_of(932, nullptr);
     fail_each_allocation_of(0, nullptr);
     const char16_t name[] = u"cp1250";
-    fail_each_allocation_of(-2, reinterpret_cast<const unichar*>(name));
+    fail_each_allocation_of(-2, units(name));
     uniconv_Handle* handle = nullptr;
     allocations = 0;
     fail_at = 0;

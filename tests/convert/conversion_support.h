@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 namespace convert_test {
-
-inline const unichar* units(const char16_t* text) { return reinterpret_cast<const unichar*>(text); }
 
 struct Handle {
   uniconv_Handle* handle = nullptr;

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 namespace {
 
 std::string fallback(std::u16string_view text, uint32_t flags, int32_t size = 64) {
   std::vector<char> out(static_cast<size_t>(size), '#');
-  const int32_t n = uniflbak_DataConvert(out.data(), size,
-                                         reinterpret_cast<const unichar*>(text.data()),
+  const int32_t n = uniflbak_DataConvert(out.data(), size, units(text.data()),
                                          static_cast<uint32_t>(text.size()), flags);
   if (n < 0) return "<" + std::to_string(n) + ">";
   return std::string(out.data(), static_cast<size_t>(n));
@@ -73,18 +73,18 @@ TEST(Fallback, DataConvertStopsWhenTheOutputIsFull) {
   EXPECT_EQ(fallback(u"\u00E4bc", 0, 3), "<-650>");
   std::vector<char> out(2, '#');
   const char16_t copyright[] = u"\u00A9";
-  EXPECT_EQ(uniflbak_DataConvert(out.data(), 2, reinterpret_cast<const unichar*>(copyright), 1, 0),
+  EXPECT_EQ(uniflbak_DataConvert(out.data(), 2, units(copyright), 1, 0),
             UNIRC_FALLBACK_FULL);
   EXPECT_EQ(std::string(out.data(), 2), "(C");
-  EXPECT_EQ(uniflbak_DataConvert(out.data(), 0, reinterpret_cast<const unichar*>(copyright), 1, 0),
+  EXPECT_EQ(uniflbak_DataConvert(out.data(), 0, units(copyright), 1, 0),
             UNIRC_FALLBACK_FULL);
-  EXPECT_EQ(uniflbak_DataConvert(nullptr, 8, reinterpret_cast<const unichar*>(copyright), 1, 0),
+  EXPECT_EQ(uniflbak_DataConvert(nullptr, 8, units(copyright), 1, 0),
             UNIRC_FALLBACK_FULL);
   EXPECT_EQ(uniflbak_DataConvert(out.data(), 2, nullptr, 0, 0), 0);
 }
 
 int32_t convert_string(const char16_t* text, char* out, int32_t size, uint32_t flags = 0) {
-  return uniflbak_Convert(out, size, reinterpret_cast<const unichar*>(text), flags);
+  return uniflbak_Convert(out, size, units(text), flags);
 }
 
 TEST(Fallback, ConvertAlwaysTerminates) {

@@ -4,6 +4,7 @@
 #include "convert/conversion_table.h"
 #include "convert/converter.h"
 #include "convert/registry.h"
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 namespace {
@@ -92,14 +93,10 @@ TEST(HandleWords, IdsWithoutRowTakeTheTableHeader) {
   i18nuni_RequestSetDefaults(&request);
   const char16_t name[] = u"cp1252";
   Handle generic, named;
-  ASSERT_EQ(uniconv_HandleGetU(-2, &request, nullptr, reinterpret_cast<const unichar*>(name),
-                               &generic.handle),
-            UNIRC_OK);
+  ASSERT_EQ(uniconv_HandleGetU(-2, &request, nullptr, units(name), &generic.handle), UNIRC_OK);
   EXPECT_EQ(generic->charset_id, -2);
   EXPECT_EQ(generic->encoding_type, 1) << "from the header, not the generic row's -1";
-  ASSERT_EQ(uniconv_HandleGetU(77, &request, nullptr, reinterpret_cast<const unichar*>(name),
-                               &named.handle),
-            UNIRC_OK);
+  ASSERT_EQ(uniconv_HandleGetU(77, &request, nullptr, units(name), &named.handle), UNIRC_OK);
   EXPECT_EQ(named->charset_id, 77);
   // Named or by id, the same file is one cache entry.
   EXPECT_EQ(generic->table_entry, by_id->table_entry);
@@ -167,9 +164,8 @@ TEST(HandleWords, AnEmptyRoutineWordIsRefused) {
   unichar text[8];
   int32_t count = 0;
   const char16_t a[] = u"a";
-  const auto* units = reinterpret_cast<const unichar*>(a);
-  EXPECT_EQ(uniconv_unistrToS(&copy, bytes, 8, units, &count), UNIRC_CVT_NO_CONVERTER);
-  EXPECT_EQ(uniconv_unistreamToS(&copy, bytes, 8, units, nullptr, &count),
+  EXPECT_EQ(uniconv_unistrToS(&copy, bytes, 8, units(a), &count), UNIRC_CVT_NO_CONVERTER);
+  EXPECT_EQ(uniconv_unistreamToS(&copy, bytes, 8, units(a), nullptr, &count),
             UNIRC_CVT_NO_CONVERTER);
   EXPECT_EQ(uniconv_unistrFromS(&copy, text, 8, "a", &count), UNIRC_CVT_NO_CONVERTER);
   EXPECT_EQ(uniconv_unistreamFromS(&copy, text, 8, "a", nullptr, &count),

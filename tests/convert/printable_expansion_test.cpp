@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 namespace {
@@ -14,8 +15,7 @@ struct Rendered {
 
 Rendered printable(const char16_t* input, int32_t escapes, int32_t size = 64) {
   std::string out(static_cast<size_t>(size), '#');
-  const int32_t result =
-      uniconv_ToPrintable(out.data(), size, reinterpret_cast<const unichar*>(input), escapes);
+  const int32_t result = uniconv_ToPrintable(out.data(), size, units(input), escapes);
   return {result, std::string(out.c_str())};
 }
 
@@ -33,32 +33,33 @@ TEST(Printable, EveryEscapeWithAndWithoutEscaping) {
 }
 
 TEST(Printable, FormsThatDoNotFitAreLeftOut) {
-  // Four bytes hold three before the terminator: the six-byte form of U+00E9 does not fit.
-  Rendered r = printable(u"\u00E9", 1, 4);
-  EXPECT_EQ(r.result, UNIRC_CVT_OUTPUT_TOO_SMALL);
-  EXPECT_EQ(r.text, "");
-  r = printable(u"ab\t", 1, 4);
-  EXPECT_EQ(r.result, UNIRC_CVT_OUTPUT_TOO_SMALL);
-  EXPECT_EQ(r.text, "ab");
-  r = printable(u"\u00E9", 1, 7);
-  EXPECT_EQ(r.result, UNIRC_OK);
-  EXPECT_EQ(r.text, "U+00E9");
-  // Filled exactly with input left over: the caller is told.
-  r = printable(u"abcd", 1, 4);
-  EXPECT_EQ(r.result, UNIRC_CVT_OUTPUT_TOO_SMALL);
-  EXPECT_EQ(r.text, "abc");
-  r = printable(u"abc", 1, 4);
-  EXPECT_EQ(r.result, UNIRC_OK);
-  r = printable(u"abc", 1, 1);
-  EXPECT_EQ(r.result, UNIRC_CVT_OUTPUT_TOO_SMALL);
-  EXPECT_EQ(r.text, "");
+  const struct {
+    const char16_t* input;
+    int32_t size;
+    int32_t result;
+    const char* text;
+  } cases[] = {
+      // Four bytes hold three before the terminator: the six-byte form of U+00E9 does not fit.
+      {u"\u00E9", 4, UNIRC_CVT_OUTPUT_TOO_SMALL, ""},
+      {u"ab\t", 4, UNIRC_CVT_OUTPUT_TOO_SMALL, "ab"},
+      {u"\u00E9", 7, UNIRC_OK, "U+00E9"},
+      // Filled exactly with input left over: the caller is told.
+      {u"abcd", 4, UNIRC_CVT_OUTPUT_TOO_SMALL, "abc"},
+      {u"abc", 4, UNIRC_OK, "abc"},
+      {u"abc", 1, UNIRC_CVT_OUTPUT_TOO_SMALL, ""},
+  };
+  for (const auto& c : cases) {
+    const Rendered r = printable(c.input, 1, c.size);
+    EXPECT_EQ(r.result, c.result) << "case " << (&c - cases);
+    EXPECT_EQ(r.text, c.text) << "case " << (&c - cases);
+  }
 }
 
 TEST(Printable, BadBuffers) {
   char out[4];
-  EXPECT_EQ(uniconv_ToPrintable(nullptr, 4, reinterpret_cast<const unichar*>(u"a"), 0),
+  EXPECT_EQ(uniconv_ToPrintable(nullptr, 4, units(u"a"), 0),
             UNIRC_CVT_BAD_BUFFER);
-  EXPECT_EQ(uniconv_ToPrintable(out, 0, reinterpret_cast<const unichar*>(u"a"), 0),
+  EXPECT_EQ(uniconv_ToPrintable(out, 0, units(u"a"), 0),
             UNIRC_CVT_BAD_BUFFER);
 }
 

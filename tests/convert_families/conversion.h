@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 class Handle {
@@ -64,7 +65,7 @@ inline Converted to_bytes(const uniconv_Handle* handle, const std::u16string& in
   std::vector<char> output(static_cast<size_t>(output_size), '\x55');
   const unichar* stop = nullptr;
   Converted c{};
-  const auto* in = reinterpret_cast<const unichar*>(input.c_str());
+  const auto* in = units(input);
   c.result = uniconv_unistreamToS(handle, output.data(), output_size, in, &stop, &c.count);
   EXPECT_GE(c.count, 1);
   EXPECT_LE(c.count, output_size);

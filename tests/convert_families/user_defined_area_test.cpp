@@ -75,18 +75,26 @@ int32_t ebcdic_to(unichar* o, int32_t s, const uint8_t* i, const uint8_t** st, i
   return ebcdic_double_byte_to_unicode(o, s, i, st, c, p, a, u);
 }
 
+// Maps each of the first `count` units of the area (the handle's size) by rule and back:
+// each gets a two-byte code of its own, collected in `codes`.
+template <class From, class To, class... Extra>
+void map_area_and_back(From from, To to, const WidePages& pages, uint32_t count,
+                       std::set<std::string>& codes, Extra... extra) {
+  for (uint32_t k = 0; k < count; ++k) {
+    const auto unit = static_cast<char16_t>(0xE000 + k);
+    const std::string bytes = bytes_of(from, unit, pages, extra..., substitutes(count));
+    ASSERT_EQ(bytes.size(), 2u) << k;
+    EXPECT_TRUE(codes.insert(bytes).second) << k;
+    EXPECT_EQ(unit_of(to, bytes, pages, extra..., substitutes(count)), unit) << k;
+  }
+}
+
 TEST(UserDefinedArea, Cp932MapsEveryUnitToItsOwnCodeAndBack) {
   TestPages empty;
   const WidePages pages = empty.view();
   std::set<std::string> codes;
-  for (uint32_t k = 0; k < 1880; ++k) {
-    const auto unit = static_cast<char16_t>(0xE000 + k);
-    const std::string bytes = bytes_of(cp932_from, unit, pages, substitutes(1880));
-    ASSERT_EQ(bytes.size(), 2u) << k;
-    EXPECT_NE(bytes[1], '\x7F');
-    EXPECT_TRUE(codes.insert(bytes).second) << k;
-    EXPECT_EQ(unit_of(cp932_to, bytes, pages, substitutes(1880)), unit) << k;
-  }
+  ASSERT_NO_FATAL_FAILURE(map_area_and_back(cp932_from, cp932_to, pages, 1880, codes));
+  for (const std::string& code : codes) EXPECT_NE(code[1], '\x7F');
   EXPECT_EQ(bytes_of(cp932_from, u'\uE03F', pages, substitutes(1880)), "\xF0\x80");
   EXPECT_EQ(bytes_of(cp932_from, u'\uE757', pages, substitutes(1880)), "\xF9\xFC");
 }
@@ -119,15 +127,8 @@ TEST(UserDefinedArea, EbcdicMapsEveryUnitToItsOwnCodeAndBack) {
   TestPages empty;
   const WidePages pages = empty.view();
   std::set<std::string> codes;
-  for (uint32_t k = 0; k < 4370; ++k) {
-    const auto unit = static_cast<char16_t>(0xE000 + k);
-    const std::string bytes =
-        bytes_of(ebcdic_from, unit, pages, UserDefinedArea::by_rule, substitutes(4370));
-    ASSERT_EQ(bytes.size(), 2u) << k;
-    EXPECT_TRUE(codes.insert(bytes).second) << k;
-    EXPECT_EQ(unit_of(ebcdic_to, bytes, pages, UserDefinedArea::by_rule, substitutes(4370)),
-              unit);
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      map_area_and_back(ebcdic_from, ebcdic_to, pages, 4370, codes, UserDefinedArea::by_rule));
   EXPECT_EQ(*codes.begin(), "\x69\x41");
   EXPECT_EQ(*codes.rbegin(), "\x7F\xFE");
   EXPECT_EQ(bytes_of(ebcdic_from, u'\uF112', pages, UserDefinedArea::by_rule,

@@ -3,12 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 namespace {
 
 struct ToHostCase {
-  std::vector<unichar> input;  // without the NUL
+  Units input;  // without the NUL
   int32_t size;
   int32_t result;
   std::vector<unsigned char> output;  // with the NUL; empty when nothing may be written
@@ -28,8 +29,7 @@ TEST(HostCodePage, ToASCII) {
       {{'x', 0xDC00}, 3, UNIRC_OK, {'x', '?', 0}},
   };
   for (const auto& c : cases) {
-    std::vector<unichar> input = c.input;
-    input.push_back(0);
+    const Units input = terminated(c.input);
     unsigned char out[16];
     std::memset(out, 0xAA, sizeof out);
     EXPECT_EQ(uniconv_ToASCII(reinterpret_cast<char*>(out), c.size, input.data()), c.result)
@@ -45,7 +45,7 @@ TEST(HostCodePage, FromASCII) {
     const char* input;
     int32_t size;
     int32_t result;
-    std::vector<unichar> output;
+    Units output;
   };
   const Case cases[] = {
       {"abc", 4, UNIRC_OK, {'a', 'b', 'c', 0}},

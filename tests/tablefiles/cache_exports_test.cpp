@@ -5,7 +5,7 @@
 #include "frame/memory.h"
 #include "messages/message_cache.h"
 #include "support/fresh_process.h"
-#include "tablefiles/utf16.h"
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 namespace {

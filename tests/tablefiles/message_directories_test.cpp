@@ -9,7 +9,7 @@
 
 #include "tablefiles/table_file_path.h"
 #include "tablefiles/environment_guard.h"
-#include "tablefiles/utf16.h"
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 namespace {

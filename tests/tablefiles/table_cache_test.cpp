@@ -5,7 +5,7 @@
 
 #include "tablefiles/table_cache.h"
 #include "support/fresh_process.h"
-#include "tablefiles/utf16.h"
+#include "support/utf16_strings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "tablefiles/table_file_path.h"
 #include "tablefiles/environment_guard.h"
-#include "tablefiles/utf16.h"
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 namespace {
@@ -20,7 +20,7 @@ std::u16string root_now(int32_t count = 256, int32_t* result = nullptr) {
   const int32_t code = installation_root(out.data(), count);
   if (result) *result = code;
   EXPECT_EQ(out[static_cast<size_t>(count)], 0xAAAA) << "written past the buffer";
-  return std::u16string(reinterpret_cast<const char16_t*>(out.data()));
+  return u16(out.data());
 }
 
 struct RootCase {
@@ -144,15 +144,12 @@ TEST(TableFileSearch, FormsPathsByFileKindAndLocation) {
     EnvironmentGuard::set("TALVEKTEST", c.root ? std::optional<std::string>(c.root) : std::nullopt);
     EnvironmentGuard::set("TALVEK", std::nullopt);
     std::array<uint16_t, 256> out{};
-    const auto* name = reinterpret_cast<const uint16_t*>(c.name);
-    const auto* inner = reinterpret_cast<const uint16_t*>(c.inner);
-    const auto* outer = reinterpret_cast<const uint16_t*>(c.outer);
-    const int32_t result =
-        table_file_search(out.data(), 256, c.location, c.file_kind, name, inner, outer);
+    const int32_t result = table_file_search(out.data(), 256, c.location, c.file_kind,
+                                             units(c.name), units(c.inner), units(c.outer));
     const std::u16string label = c.name ? c.name : u"(null)";
     EXPECT_EQ(result, c.result) << std::string(label.begin(), label.end());
     if (result == UNIRC_OK) {
-      EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(out.data())), c.path);
+      EXPECT_EQ(u16(out.data()), c.path);
     }
   }
 }
@@ -184,7 +181,7 @@ TEST(TableFileSearch, APathThatDoesNotFitIsRefusedWithoutOverrun) {
     for (size_t i = static_cast<size_t>(count); i < out.size(); ++i) ASSERT_EQ(out[i], 0xAAAA);
     if (count > static_cast<int32_t>(exact.size())) {
       EXPECT_EQ(result, UNIRC_OK);
-      EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(out.data())), exact);
+      EXPECT_EQ(u16(out.data()), exact);
     } else {
       EXPECT_EQ(result, UNIRC_BAD_LOCATION) << count;
       EXPECT_EQ(out[0], 0);

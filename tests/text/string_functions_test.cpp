@@ -1,13 +1,10 @@
 // The UTF-16 string functions, through the public interface.
 #include <gtest/gtest.h>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
-#include "text_test_support.h"
 
 namespace {
-
-using text_test::Units;
-using text_test::units;
 
 constexpr unichar canary = 0xEEEE;
 
@@ -23,10 +20,10 @@ Units destination(std::u16string_view prefix) {
 
 TEST(StringCopy, CopiesWithTheTerminatorAndReturnsDest) {
   Units d = filled(4);
-  const Units empty = units(u"");
+  const Units empty = terminated(u"");
   EXPECT_EQ(unistrcpy(d.data(), empty.data()), d.data());
   EXPECT_EQ(d, (Units{0, canary, canary, canary}));
-  const Units ab = units(u"ab");
+  const Units ab = terminated(u"ab");
   unistrcpy(d.data(), ab.data());
   EXPECT_EQ(d, (Units{'a', 'b', 0, canary}));
 }
@@ -48,7 +45,7 @@ TEST(StringCopy, BoundedCopiesWriteExactlyWhatTheyPromise) {
       {u"", 2, {0, 0, c, c, c, c}, {0, c, c, c, c, c}},
   };
   for (const auto& k : cases) {
-    const Units src = units(k.src);
+    const Units src = terminated(k.src);
     Units d = filled(6);
     EXPECT_EQ(unistrncpy(d.data(), src.data(), k.n), d.data());
     EXPECT_EQ(d, k.zip) << "unistrncpy n=" << k.n;
@@ -60,11 +57,11 @@ TEST(StringCopy, BoundedCopiesWriteExactlyWhatTheyPromise) {
 
 TEST(StringAppend, AppendsAtTheTerminator) {
   Units d = destination(u"xy");
-  const Units src = units(u"ab");
+  const Units src = terminated(u"ab");
   EXPECT_EQ(unistrcat(d.data(), src.data()), d.data());
   EXPECT_EQ(d, (Units{'x', 'y', 'a', 'b', 0, canary, canary, canary}));
   d = destination(u"");
-  unistrcat(d.data(), units(u"").data());
+  unistrcat(d.data(), terminated(u"").data());
   EXPECT_EQ(d, destination(u""));
 }
 
@@ -79,7 +76,7 @@ TEST(StringAppend, BoundedAppendTerminatesOnlyWhenTheSourceEndedFirst) {
       {2, {'x', 'y', 'a', 'b', c, c, c, c}},
       {0, {'x', 'y', 0, c, c, c, c, c}},
   };
-  const Units src = units(u"abc");
+  const Units src = terminated(u"abc");
   for (const auto& k : cases) {
     Units d = destination(u"xy");
     EXPECT_EQ(unistrncat(d.data(), src.data(), k.n), d.data());
@@ -114,8 +111,8 @@ TEST(StringCompare, GivesMinusOneZeroOrOneInUnitAndCodePointOrder) {
       {u"ab", u"ab", 100, 0, 0, 0, 0},
   };
   for (const auto& k : cases) {
-    const Units a = units(k.s1);
-    const Units b = units(k.s2);
+    const Units a = terminated(k.s1);
+    const Units b = terminated(k.s2);
     SCOPED_TRACE(testing::Message() << "case " << (&k - cases));
     EXPECT_EQ(unistrcmp(a.data(), b.data()), k.by_unit);
     EXPECT_EQ(unistrcmpscalar(a.data(), b.data()), k.scalar);
@@ -127,7 +124,7 @@ TEST(StringCompare, GivesMinusOneZeroOrOneInUnitAndCodePointOrder) {
 }
 
 TEST(StringSearch, FindsUnitsFromEitherEnd) {
-  const Units s = units(u"abcabc");
+  const Units s = terminated(u"abcabc");
   EXPECT_EQ(unistrchr(s.data(), 'b'), s.data() + 1);
   EXPECT_EQ(unistrrchr(s.data(), 'b'), s.data() + 4);
   EXPECT_EQ(unistrchr(s.data(), 'z'), nullptr);
@@ -135,11 +132,11 @@ TEST(StringSearch, FindsUnitsFromEitherEnd) {
   // The terminator is never found.
   EXPECT_EQ(unistrchr(s.data(), 0), nullptr);
   EXPECT_EQ(unistrrchr(s.data(), 0), nullptr);
-  EXPECT_EQ(unistrrchr(units(u"").data(), 'a'), nullptr);
+  EXPECT_EQ(unistrrchr(terminated(u"").data(), 'a'), nullptr);
   // Only the low 16 bits of the unit are used.
   EXPECT_EQ(unistrchr(s.data(), 0x10000 + 'c'), s.data() + 2);
   EXPECT_EQ(unistrchr(s.data(), 0x10000), nullptr);
-  const Units high = units(u"a\xFFFE");
+  const Units high = terminated(u"a\xFFFE");
   EXPECT_EQ(unistrchr(high.data(), 0xFFFE), high.data() + 1);
 }
 
@@ -160,8 +157,8 @@ TEST(StringSearch, SpansAndSetSearches) {
       {u"\xD800\xDC00z", u"\xDC00", 0, 1, 1},
   };
   for (const auto& k : cases) {
-    const Units s = units(k.s);
-    const Units set = units(k.set);
+    const Units s = terminated(k.s);
+    const Units set = terminated(k.set);
     SCOPED_TRACE(testing::Message() << "case " << (&k - cases));
     EXPECT_EQ(unistrspn(s.data(), set.data()), k.spn);
     EXPECT_EQ(unistrcspn(s.data(), set.data()), k.cspn);
@@ -180,16 +177,16 @@ TEST(StringSearch, SubstringSearch) {
       {u"abc", u"", 0},      {u"", u"", 0},  // an empty sub is found at the start
   };
   for (const auto& k : cases) {
-    const Units s = units(k.s);
-    const Units sub = units(k.sub);
+    const Units s = terminated(k.s);
+    const Units sub = terminated(k.sub);
     EXPECT_EQ(unistrstr(s.data(), sub.data()), k.found < 0 ? nullptr : s.data() + k.found)
         << "case " << (&k - cases);
   }
 }
 
 TEST(StringLength, CountsUnitsBeforeTheTerminator) {
-  EXPECT_EQ(unistrlen(units(u"").data()), 0u);
-  EXPECT_EQ(unistrlen(units(u"a\xD800\xDC00\xFFFF").data()), 4u);
+  EXPECT_EQ(unistrlen(terminated(u"").data()), 0u);
+  EXPECT_EQ(unistrlen(terminated(u"a\xD800\xDC00\xFFFF").data()), 4u);
 }
 
 }  // namespace

@@ -3,13 +3,11 @@
 
 #include <vector>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
-#include "text_test_support.h"
 
 namespace {
 
-using text_test::Units;
-using text_test::units;
 using Values = std::vector<uint32_t>;
 
 constexpr uint32_t canary32 = 0xEEEEEEEE;

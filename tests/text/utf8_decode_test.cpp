@@ -3,40 +3,24 @@
 
 #include <optional>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 #include "text_test_support.h"
+#include "utf8_conversion.h"
 
 namespace {
 
 using text_test::Bytes;
-using text_test::Units;
 
-constexpr unichar c = 0xEEEE;  // never written by a correct conversion
+using Outcome = text_test::Outcome<unichar>;
 
-struct Outcome {
-  int32_t result;
-  size_t stop;
-  Units out;  // the whole output buffer, canaries included
-  bool operator==(const Outcome&) const = default;
-};
+constexpr unichar c = text_test::canary16;
 
-std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-  os << "result " << o.result << ", stop " << o.stop << ", out";
-  for (unichar u : o.out) os << ' ' << std::hex << u << std::dec;
-  return os;
-}
-
-// Decodes `in` (terminator added, in a buffer of its exact size) into out_size units (one
-// canary unit for sizes below 1); with in_size, through the bounded variant.
+// Decodes `in` (terminator added) into out_size units; with in_size, through the bounded
+// variant.
 Outcome decode(Bytes in, int32_t out_size, std::optional<int32_t> in_size = std::nullopt) {
   in.push_back(0);
-  Units out(out_size > 0 ? static_cast<size_t>(out_size) : 1, c);
-  const char* stop = nullptr;
-  const char* start = text_test::chars(in);
-  const int32_t result =
-      in_size ? uniutf8_unistrNFromUTF8(out.data(), out_size, start, *in_size, &stop)
-              : uniutf8_unistrFromUTF8(out.data(), out_size, start, &stop);
-  return {result, static_cast<size_t>(stop - start), out};
+  return text_test::library_decode(in, out_size, in_size);
 }
 
 struct DecodeCase {

@@ -3,39 +3,24 @@
 
 #include <optional>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 #include "text_test_support.h"
+#include "utf8_conversion.h"
 
 namespace {
 
 using text_test::Bytes;
-using text_test::Units;
 
-constexpr int c = 0xEE;  // never written by a correct conversion
+using Outcome = text_test::Outcome<uint8_t>;
 
-struct Outcome {
-  int32_t result;
-  size_t stop;
-  Bytes out;  // the whole output buffer, canaries included
-  bool operator==(const Outcome&) const = default;
-};
+constexpr int c = text_test::canary8;
 
-std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-  os << "result " << o.result << ", stop " << o.stop << ", out";
-  for (uint8_t b : o.out) os << ' ' << std::hex << int(b) << std::dec;
-  return os;
-}
-
-// Runs the conversion on `in` (terminator added) into a buffer of out_size bytes (one
-// canary byte for sizes below 1); with a count, through the counted variant.
+// Encodes `in` (terminator added) into out_size bytes; with a count, through the counted
+// variant.
 Outcome encode(Units in, int32_t out_size, std::optional<int32_t> count = std::nullopt) {
   in.push_back(0);
-  Bytes out(out_size > 0 ? static_cast<size_t>(out_size) : 1, c);
-  const unichar* stop = nullptr;
-  const int32_t result =
-      count ? uniutf8_unistrNToUTF8(text_test::chars(out), out_size, in.data(), *count, &stop)
-            : uniutf8_unistrToUTF8(text_test::chars(out), out_size, in.data(), &stop);
-  return {result, static_cast<size_t>(stop - in.data()), out};
+  return text_test::library_encode(in, out_size, count);
 }
 
 struct EncodeCase {

@@ -8,31 +8,20 @@
 #include <optional>
 #include <random>
 
+#include "support/utf16_strings.h"
 #include "talvekuni.h"
 #include "text_test_support.h"
+#include "utf8_conversion.h"
 
 namespace {
 
+using text_test::buffer_size;
 using text_test::Bytes;
-using text_test::Units;
-
-constexpr unichar canary16 = 0xEEEE;
-constexpr uint8_t canary8 = 0xEE;
-
-size_t buffer_size(int32_t out_size) { return out_size > 0 ? static_cast<size_t>(out_size) : 1; }
-
-template <class Unit>
-struct Outcome {
-  int32_t result;
-  size_t stop;
-  std::vector<Unit> out;
-  bool operator==(const Outcome&) const = default;
-};
-
-template <class Unit>
-std::ostream& operator<<(std::ostream& os, const Outcome<Unit>& o) {
-  return os << "result " << o.result << ", stop " << o.stop;
-}
+using text_test::canary16;
+using text_test::canary8;
+using text_test::library_decode;
+using text_test::library_encode;
+using text_test::Outcome;
 
 // in: terminated; reads at most in_limit bytes.
 Outcome<unichar> reference_decode(const Bytes& in, int32_t out_size, size_t in_limit) {
@@ -118,33 +107,6 @@ Outcome<uint8_t> reference_encode(const Units& in, int32_t out_size, size_t max_
   }
   o.out[w] = 0;
   return {static_cast<int32_t>(w), i, o.out};
-}
-
-// Runs the library on `in` placed `shift` elements into a buffer that ends with it, so that
-// the sanitizer sees any read past the terminator.
-Outcome<unichar> library_decode(const Bytes& in, int32_t out_size, std::optional<int32_t> limit,
-                                size_t shift) {
-  Bytes placed(shift, 'x');
-  placed.insert(placed.end(), in.begin(), in.end());
-  const char* start = text_test::chars(placed) + shift;
-  Units out(buffer_size(out_size), canary16);
-  const char* stop = nullptr;
-  const int32_t r = limit ? uniutf8_unistrNFromUTF8(out.data(), out_size, start, *limit, &stop)
-                          : uniutf8_unistrFromUTF8(out.data(), out_size, start, &stop);
-  return {r, static_cast<size_t>(stop - start), out};
-}
-
-Outcome<uint8_t> library_encode(const Units& in, int32_t out_size, std::optional<int32_t> count,
-                                size_t shift) {
-  Units placed(shift, 'x');
-  placed.insert(placed.end(), in.begin(), in.end());
-  const unichar* start = placed.data() + shift;
-  Bytes out(buffer_size(out_size), canary8);
-  const unichar* stop = nullptr;
-  char* o = text_test::chars(out);
-  const int32_t r = count ? uniutf8_unistrNToUTF8(o, out_size, start, *count, &stop)
-                          : uniutf8_unistrToUTF8(o, out_size, start, &stop);
-  return {r, static_cast<size_t>(stop - start), out};
 }
 
 // Output sizes around the interesting points: none, tiny, exactly enough, one short.
