@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "convert/converter.h"
-#include "convert/routine_outcome.h"
+#include "convert/families/family_outcome.h"
 #include "text/utf16.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -57,12 +57,12 @@ int32_t narrow_blocks(uint8_t* output, int32_t output_size, const unichar* input
       }
       substituted = true;
       if (converter.stops_at_unmapped())
-        return finish(output, output + i, input + i, stop, count, true, Ending::stopped_unmapped);
+        return end_conversion(output, output + i, input + i, stop, count, Stop::unmapped, true);
       output[i] = converter.substitution_byte();
     }
   }
-  return finish(output, output + length, input + length, stop, count, substituted,
-                ending_at(input + length));
+  return end_conversion(output, output + length, input + length, stop, count,
+                        why_stopped_at(input + length), substituted);
 }
 
 // Eight bytes of the map for the eight units of `low` and `high` (four each, first unit
@@ -265,12 +265,12 @@ int32_t widen_runs(unichar* output, int32_t output_size, const uint8_t* input,
       }
       substituted = true;
       if (converter.stops_at_unmapped())
-        return finish(output, output + i, input + i, stop, count, true, Ending::stopped_unmapped);
+        return end_conversion(output, output + i, input + i, stop, count, Stop::unmapped, true);
       output[i] = 0xFFFD;
     }
   }
-  return finish(output, output + length, input + length, stop, count, substituted,
-                ending_at(input + length));
+  return end_conversion(output, output + length, input + length, stop, count,
+                        why_stopped_at(input + length), substituted);
 }
 
 }  // namespace tvu::convert

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "convert/routine_outcome.h"
 #include "convert/single_byte_runs.h"
 
 namespace tvu::convert {
@@ -25,8 +24,8 @@ int32_t widen_to_unicode(unichar* output, int32_t output_size, const uint8_t* in
   const size_t length =
       nul != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - input) : room;
   for (size_t i = 0; i < length; ++i) output[i] = input[i];
-  return finish(output, output + length, input + length, stop, count, false,
-                ending_at(input + length));
+  return end_conversion(output, output + length, input + length, stop, count,
+                        why_stopped_at(input + length), false);
 }
 
 }  // namespace tvu::convert

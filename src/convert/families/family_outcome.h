@@ -1,20 +1,17 @@
 #pragma once
-// How every converter family's routine ends: the output terminated, the count (terminator
-// included) and the stop position reported, the result picked from what happened.
+// How every converter routine ends: the output terminated, the count (terminator included)
+// and the stop position reported, the result picked from why the conversion stopped and
+// whether anything was substituted on the way.
 #include <cstdint>
 
 #include "talvekuni.h"
+#include "text/conversion_stop.h"
 
 namespace tvu::convert {
 
-enum class Stop : uint8_t {
-  input_end,    // at the input's NUL
-  output_full,  // the output filled while input remained
-  unmapped,     // option bit 0: before a character that cannot be converted
-  bad_input,    // before input that cannot be converted at all
-};
+using text::Stop;
 
-constexpr int32_t family_result(Stop why, bool substituted) {
+constexpr int32_t conversion_result(Stop why, bool substituted) {
   switch (why) {
     case Stop::bad_input:
       return UNIRC_CVT_BAD_INPUT;
@@ -35,7 +32,14 @@ inline int32_t end_conversion(Out* output, Out* out, const In* in, const In** st
   *out = 0;
   *count = static_cast<int32_t>(out - output) + 1;
   *stop = in;
-  return family_result(why, substituted);
+  return conversion_result(why, substituted);
+}
+
+// Why a loop stopped that left off at `in` without stopping on purpose: the output filled
+// while input remained, or the input ended (the output may have filled at its very end).
+template <class In>
+constexpr Stop why_stopped_at(const In* in) {
+  return *in != 0 ? Stop::output_full : Stop::input_end;
 }
 
 // What a family reads from its handle besides the tables.

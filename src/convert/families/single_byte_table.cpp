@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "convert/routine_outcome.h"
+#include "convert/families/family_handle.h"
 #include "convert/single_byte_runs.h"
-#include "convert/table_of_handle.h"
 
 namespace tvu::convert {
 namespace {
@@ -83,12 +82,6 @@ int32_t widen_through(const TablePages& pages, unichar* output, int32_t output_s
   return widen_runs(output, output_size, input, stop, count, converter, unit_of);
 }
 
-template <class Out, class In>
-int32_t no_table(Out* output, const In* input, const In** stop, int32_t* count) {
-  finish(output, output, input, stop, count, false, Ending::input_done);
-  return UNIRC_CVT_NO_TABLE;
-}
-
 }  // namespace
 
 int32_t single_byte_table_from_unicode(uint8_t* output, int32_t output_size,
@@ -96,7 +89,7 @@ int32_t single_byte_table_from_unicode(uint8_t* output, int32_t output_size,
                                        int32_t* count, const Converter& converter) {
   TablePages pages{};
   if (handle_pages(converter, TableDirection::from_unicode, pages) != UNIRC_OK)
-    return no_table(output, input, stop, count);
+    return without_table(output, input, stop, count);
   return pages.wide ? narrow_through<uint16_t>(pages, output, output_size, input, stop, count,
                                                converter)
                     : narrow_through<uint8_t>(pages, output, output_size, input, stop, count,
@@ -109,7 +102,7 @@ int32_t single_byte_table_to_unicode(unichar* output, int32_t output_size, const
   TablePages pages{};
   if (handle_pages(converter, TableDirection::to_unicode, pages) != UNIRC_OK ||
       pages.index[0] == missing_page)
-    return no_table(output, input, stop, count);
+    return without_table(output, input, stop, count);
   return pages.wide ? widen_through<uint16_t>(pages, output, output_size, input, stop, count,
                                               converter)
                     : widen_through<uint8_t>(pages, output, output_size, input, stop, count,
