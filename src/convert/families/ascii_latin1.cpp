@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "convert/single_byte_runs.h"
+#include "convert/families/single_byte_runs.h"
 
 namespace tvu::convert {
 

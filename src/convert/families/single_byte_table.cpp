@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "convert/families/family_handle.h"
-#include "convert/single_byte_runs.h"
+#include "convert/families/single_byte_runs.h"
 
 namespace tvu::convert {
 namespace {
