@@ -13,6 +13,7 @@
 #include "convert/families/direct_targets.h"
 #include "convert/families/family_outcome.h"
 #include "convert/families/page_view.h"
+#include "frame/byte_swap.h"
 
 namespace tvu::convert {
 
@@ -128,8 +129,7 @@ Stop from_unicode_run(Cursor<uint8_t, unichar>& cursor, uint8_t* const end, cons
         why = Stop::output_full;
         break;
       }
-      out[0] = static_cast<uint8_t>(code >> 8);
-      out[1] = static_cast<uint8_t>(code);
+      frame::store_be16(out, static_cast<uint16_t>(code));
       out += 2;
       ++in;
       continue;
@@ -162,8 +162,7 @@ Stop from_unicode_run(Cursor<uint8_t, unichar>& cursor, uint8_t* const end, cons
         why = Stop::output_full;
         break;
       }
-      out[0] = static_cast<uint8_t>(code >> 8);
-      out[1] = static_cast<uint8_t>(code);
+      frame::store_be16(out, static_cast<uint16_t>(code));
       out += 2;
     }
     substituted |= substitute;

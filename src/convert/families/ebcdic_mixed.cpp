@@ -1,7 +1,8 @@
 #include "convert/families/ebcdic_mixed.h"
 
-#include "convert/families/ebcdic_user_defined.h"
+#include "convert/families/ebcdic_pairs.h"
 #include "convert/families/family_handle.h"
+#include "frame/byte_swap.h"
 
 namespace tvu::convert {
 namespace {
@@ -92,19 +93,15 @@ int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const un
       ++in;
       continue;
     }
-    uint32_t code = pages.look_up(c);
-    // A target without a lead byte cannot be written as a pair.
-    if (code <= 0xFF) {
-      code = pages.has_page(c >> 8) ? 0 : ebcdic_user_code_of_unit(c, user_units);
-      if (code == 0) {
-        if (substitutes.stop_at_unmapped) {
-          substituted = true;
-          why = Stop::unmapped;
-          break;
-        }
-        substitute = true;
-        code = substitutes.pair;
+    uint32_t code = ebcdic_pair_of_unit(pages, c, user_units);
+    if (code == 0) {
+      if (substitutes.stop_at_unmapped) {
+        substituted = true;
+        why = Stop::unmapped;
+        break;
       }
+      substitute = true;
+      code = substitutes.pair;
     }
     // The pair and the closing shift-in, and the shift-out when it is still to come.
     const ptrdiff_t needed = double_byte_mode ? 3 : 4;
@@ -116,8 +113,7 @@ int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const un
       *out++ = shift_out;
       double_byte_mode = true;
     }
-    out[0] = static_cast<uint8_t>(code >> 8);
-    out[1] = static_cast<uint8_t>(code);
+    frame::store_be16(out, static_cast<uint16_t>(code));
     out += 2;
     substituted |= substitute;
     ++in;
@@ -186,12 +182,11 @@ int32_t ebcdic_mixed_to_unicode(unichar* output, int32_t output_size, const uint
       length = 1;
     } else {
       const uint32_t trail = in[1];
-      if (!in_range(byte, 0x40, 0xFE) || !in_range(trail, 0x40, 0xFE)) {
+      if (!is_ebcdic_pair(byte, trail)) {
         why = Stop::bad_input;
         break;
       }
-      unit = user_rule && !pages.has_page(byte) ? ebcdic_user_unit_of_pair(byte, trail) : 0;
-      if (unit == 0) unit = pages.look_up(byte << 8 | trail);
+      unit = ebcdic_unit_of_pair(pages, byte, trail, user_rule);
       length = 2;
     }
     if (!replace_if_unmapped(unit, substituted, substitutes)) {

@@ -3,6 +3,7 @@
 #include "convert/families/gb18030_range_table.h"
 #include "convert/families/lead_bytes.h"
 #include "convert/families/multibyte_loops.h"
+#include "frame/byte_swap.h"
 
 namespace tvu::convert {
 namespace {
@@ -59,7 +60,7 @@ int32_t gb18030_from_unicode(uint8_t* output, int32_t output_size, const unichar
                              const unichar** stop, int32_t* count, const WidePages& table,
                              const Substitutes& substitutes) {
   const WidePages pages = table;
-  return encode_multibyte<0x7F>(
+  return encode_multibyte<0x7F, any_length>(
       output, output_size, input, stop, count, substitutes, [pages](uint32_t c) -> WrittenCode {
         const uint32_t code = pages.look_up(c);
         if (code != 0) return {code, code <= 0xFF ? 1u : 2u};
@@ -72,19 +73,18 @@ int32_t gb18030_to_unicode(unichar* output, int32_t output_size, const uint8_t* 
                            const uint8_t** stop, int32_t* count, const WidePages& table,
                            const Substitutes& substitutes) {
   const WidePages pages = table;
-  return decode_multibyte(
+  return decode_multibyte<0x80>(
       output, output_size, input, stop, count, substitutes,
       [pages](const uint8_t* in, ReadCharacter& character) {
         const uint32_t byte = in[0];
         const uint32_t second = in[1];
         if (byte == 0x80 || byte == 0xFF || second == 0) return false;
         if (!in_range(second, 0x30, 0x39)) {
-          character = {pages.look_up(byte << 8 | second), 2};
+          character = {pages.look_up(frame::load_be16(in)), 2};
           return true;
         }
         if (!in_range(in[2], 0x81, 0xFE) || !in_range(in[3], 0x30, 0x39)) return false;
-        character = {
-            gb18030_unit_of_sequence(byte << 24 | second << 16 | uint32_t{in[2]} << 8 | in[3]), 4};
+        character = {gb18030_unit_of_sequence(frame::load_be32(in)), 4};
         return true;
       });
 }
