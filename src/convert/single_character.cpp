@@ -6,7 +6,8 @@ namespace {
 // A converted character that needs more than one element is too long for these calls,
 // except in a single-byte set, where a full output means the routine ran out of room.
 int32_t single_result(int32_t result, const uniconv_Handle* handle) {
-  if (result == UNIRC_CVT_OUTPUT_TOO_SMALL && handle->encoding_type != 1)
+  if (result == UNIRC_CVT_OUTPUT_TOO_SMALL &&
+      handle->encoding_type != tvu::convert::encoding_single_byte)
     return UNIRC_CVT_CHAR_TOO_LONG;
   return result;
 }
