@@ -9,9 +9,8 @@ namespace {
 // A loaded sort table is one block of the frame's allocator.
 void release_sort_table(void* payload) { frame::release(payload); }
 
-// The size routine is not called by the cache.
-constinit tablefiles::TableCache cache{nullptr, &release_sort_table, nullptr,
-                                  frame::Semaphore::sort_table_cache};
+constinit tablefiles::TableCache cache{nullptr, &release_sort_table,
+                                       frame::Semaphore::sort_table_cache};
 
 }  // namespace
 

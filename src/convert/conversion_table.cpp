@@ -8,8 +8,8 @@
 namespace tvu::convert {
 namespace {
 
-constinit tablefiles::TableCache cache{nullptr, &release_loaded_table, &loaded_table_size,
-                                  frame::Semaphore::conversion_cache};
+constinit tablefiles::TableCache cache{nullptr, &release_loaded_table,
+                                       frame::Semaphore::conversion_cache};
 
 uint32_t element(const TablePages& pages, uint32_t position) {
   if (!pages.wide) return pages.data[position];
@@ -36,10 +36,6 @@ void release_loaded_table(void* payload) {
   frame::release(table->to_unicode_data);
   frame::release(table->from_unicode_data);
   frame::release(table);
-}
-
-uint32_t loaded_table_size(const void* payload) {
-  return static_cast<const LoadedConversionTable*>(payload)->header.end_offset + 16;
 }
 
 int32_t table_pages(const LoadedConversionTable* table, TableDirection direction,

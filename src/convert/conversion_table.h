@@ -62,8 +62,6 @@ struct TablePages {
 LoadedConversionTable* new_loaded_table();
 // The conversion cache's release routine: frees the blocks present, then the record.
 void release_loaded_table(void* payload);
-// The conversion cache's size routine: the end offset plus 16.
-uint32_t loaded_table_size(const void* payload);
 
 // The pages of a direction; UNIRC_CVT_NO_TABLE when the index or the block is missing.
 int32_t table_pages(const LoadedConversionTable* table, TableDirection direction,

@@ -9,9 +9,8 @@ namespace {
 // A loaded message image is one block of the frame's allocator.
 void release_message_image(void* payload) { frame::release(payload); }
 
-// The size routine is not called by the cache.
-constinit tablefiles::TableCache cache{nullptr, &release_message_image, nullptr,
-                                  frame::Semaphore::message_cache};
+constinit tablefiles::TableCache cache{nullptr, &release_message_image,
+                                       frame::Semaphore::message_cache};
 
 }  // namespace
 

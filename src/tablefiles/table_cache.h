@@ -25,7 +25,6 @@ struct CacheEntry {
 struct TableCache {
   CacheEntry* head;                          // most recently inserted first
   void (*release)(void* payload);            // frees a payload and all it owns
-  uint32_t (*size)(const void* payload);     // bytes a payload holds (kept, not called)
   frame::Semaphore semaphore;
 };
 
