@@ -2,14 +2,10 @@
 
 #include <cstring>
 
-#include "frame/byte_swap.h"
 #include "frame/memory.h"
 
 namespace tvu::convert {
 namespace {
-
-constinit tablefiles::TableCache cache{nullptr, &release_loaded_table,
-                                       frame::Semaphore::conversion_cache};
 
 uint32_t element(const TablePages& pages, uint32_t position) {
   if (!pages.wide) return pages.data[position];
@@ -19,8 +15,6 @@ uint32_t element(const TablePages& pages, uint32_t position) {
 }
 
 }  // namespace
-
-tablefiles::TableCache& conversion_cache() { return cache; }
 
 LoadedConversionTable* new_loaded_table() {
   auto* table = static_cast<LoadedConversionTable*>(frame::allocate(sizeof(LoadedConversionTable)));
@@ -63,7 +57,3 @@ uint32_t look_up(const TablePages& pages, uint32_t source) {
 }
 
 }  // namespace tvu::convert
-
-extern "C" TVU_API int32_t TVU_CALL uniconv_CvtCacheClear() {
-  return tvu::tablefiles::clear_cache_export(tvu::convert::conversion_cache(), UNIRC_CVT_IN_USE);
-}
