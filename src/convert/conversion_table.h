@@ -70,8 +70,9 @@ int32_t table_pages(const LoadedConversionTable* table, TableDirection direction
 // Loading checked that every page lies inside its block.
 uint32_t look_up(const TablePages& pages, uint32_t source);
 
-// Loads the entry's file into its payload (a LoadedConversionTable from new_loaded_table).
-// The caller holds the conversion-cache lock. A failed load leaves no block allocated.
+// Loads the file of a new entry into its payload (a LoadedConversionTable from
+// new_loaded_table) and counts the entry's first reader. The caller holds the
+// conversion-cache lock. A failed load leaves no block allocated.
 int32_t load_conversion_table(tablefiles::CacheEntry* entry);
 
 // The conversion cache (guarded by the conversion-cache semaphore).

@@ -112,15 +112,9 @@ int32_t check_header(ConversionTableHeader& header) {
 int32_t load_conversion_table(tablefiles::CacheEntry* entry) {
   char name[tablefiles::path_bytes];
   if (!tablefiles::host_form_of_path(entry->path, name)) return UNIRC_BAD_FILE_NAME;
-  if (entry->writer_count > 0) return UNIRC_NOT_OPEN;
-  if (entry->reader_count > 0) {
-    ++entry->reader_count;
-    return UNIRC_OK;
-  }
   platform::File* file = platform::open_file(name, platform::OpenMode::read);
   if (file == nullptr) return UNIRC_CANNOT_READ_FILE;
   entry->open_mode = read_mode;
-  entry->modified = 0;
 
   auto& table = *static_cast<LoadedConversionTable*>(entry->payload);
   int32_t result = UNIRC_OK;
