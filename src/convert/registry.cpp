@@ -33,34 +33,38 @@ constexpr Routines utf8{utf8_from_unicode, utf8_to_unicode};
 constexpr Routines single_byte_table{single_byte_table_from_unicode,
                                      single_byte_table_to_unicode};
 constexpr Routines double_byte_table{
-    from_unicode_over_pages<double_byte_from_unicode>,
-    to_unicode_over_pages<double_byte_to_unicode, LeadBytes::full_range>};
+    from_unicode_over<WidePages, double_byte_from_unicode>,
+    to_unicode_over<WidePages, double_byte_to_unicode, LeadBytes::full_range>};
 constexpr Routines shift_jis_table{
-    from_unicode_over_pages<double_byte_from_unicode>,
-    to_unicode_over_pages<double_byte_to_unicode, LeadBytes::shift_jis>};
-constexpr Routines cp932{from_unicode_over_pages<cp932_from_unicode>,
-                         to_unicode_over_pages<cp932_to_unicode>};
-constexpr Routines euc_jp{from_unicode_over_pages<euc_jp_from_unicode, SingleShift2::supported>,
-                          to_unicode_over_pages<euc_jp_to_unicode, SingleShift2::supported>};
+    from_unicode_over<WidePages, double_byte_from_unicode>,
+    to_unicode_over<WidePages, double_byte_to_unicode, LeadBytes::shift_jis>};
+constexpr Routines cp932{from_unicode_over<WidePages, cp932_from_unicode>,
+                         to_unicode_over<WidePages, cp932_to_unicode>};
+constexpr Routines euc_jp{
+    from_unicode_over<WidePages, euc_jp_from_unicode, SingleShift2::supported>,
+    to_unicode_over<WidePages, euc_jp_to_unicode, SingleShift2::supported>};
 constexpr Routines euc_jp_without_single_shift_2{
-    from_unicode_over_pages<euc_jp_from_unicode, SingleShift2::refused>,
-    to_unicode_over_pages<euc_jp_to_unicode, SingleShift2::refused>};
-constexpr Routines euc_tw{from_unicode_over_pages<euc_tw_from_unicode>,
-                          to_unicode_over_pages<euc_tw_to_unicode>};
-constexpr Routines gb18030{from_unicode_over_pages<gb18030_from_unicode>,
-                           to_unicode_over_pages<gb18030_to_unicode>};
-constexpr Routines ebcdic_single_byte{ebcdic_single_byte_from_unicode,
-                                      ebcdic_single_byte_to_unicode};
+    from_unicode_over<WidePages, euc_jp_from_unicode, SingleShift2::refused>,
+    to_unicode_over<WidePages, euc_jp_to_unicode, SingleShift2::refused>};
+constexpr Routines euc_tw{from_unicode_over<WidePages, euc_tw_from_unicode>,
+                          to_unicode_over<WidePages, euc_tw_to_unicode>};
+constexpr Routines gb18030{from_unicode_over<WidePages, gb18030_from_unicode>,
+                           to_unicode_over<WidePages, gb18030_to_unicode>};
+constexpr Routines ebcdic_single_byte{
+    from_unicode_over<SingleByteTable, ebcdic_single_byte_from_unicode>,
+    to_unicode_over<SingleByteTable, ebcdic_single_byte_to_unicode>};
 constexpr Routines ebcdic_double_byte{
-    from_unicode_over_pages<ebcdic_double_byte_from_unicode, UserDefinedArea::by_rule>,
-    to_unicode_over_pages<ebcdic_double_byte_to_unicode, UserDefinedArea::by_rule>};
+    from_unicode_over<WidePages, ebcdic_double_byte_from_unicode, UserDefinedArea::by_rule>,
+    to_unicode_over<WidePages, ebcdic_double_byte_to_unicode, UserDefinedArea::by_rule>};
 constexpr Routines ebcdic_double_byte_second_kind{
-    from_unicode_over_pages<ebcdic_double_byte_from_unicode, UserDefinedArea::none>,
-    to_unicode_over_pages<ebcdic_double_byte_to_unicode, UserDefinedArea::none>};
-constexpr Routines ebcdic_mixed_japanese{ebcdic_mixed_japanese_from_unicode,
-                                         ebcdic_mixed_japanese_to_unicode};
-constexpr Routines ebcdic_mixed_second_kind{ebcdic_mixed_second_kind_from_unicode,
-                                            ebcdic_mixed_second_kind_to_unicode};
+    from_unicode_over<WidePages, ebcdic_double_byte_from_unicode, UserDefinedArea::none>,
+    to_unicode_over<WidePages, ebcdic_double_byte_to_unicode, UserDefinedArea::none>};
+constexpr Routines ebcdic_mixed_japanese{
+    from_unicode_over<MixedTables, ebcdic_mixed_from_unicode, UserDefinedArea::by_rule>,
+    to_unicode_over<MixedTables, ebcdic_mixed_to_unicode, UserDefinedArea::by_rule>};
+constexpr Routines ebcdic_mixed_second_kind{
+    from_unicode_over<MixedTables, ebcdic_mixed_from_unicode, UserDefinedArea::none>,
+    to_unicode_over<MixedTables, ebcdic_mixed_to_unicode, UserDefinedArea::none>};
 
 }  // namespace family
 

@@ -1,7 +1,6 @@
 #include "convert/families/ebcdic_mixed.h"
 
 #include "convert/families/ebcdic_pairs.h"
-#include "convert/families/family_handle.h"
 #include "frame/byte_swap.h"
 
 namespace tvu::convert {
@@ -10,35 +9,6 @@ namespace {
 constexpr uint8_t shift_out = 0x0E;
 constexpr uint8_t shift_in = 0x0F;
 
-// The handle's two parts for one direction; false when either is missing.
-template <TableDirection direction>
-bool mixed_tables_of(const Converter& converter, UserDefinedArea user_area, MixedTables& tables) {
-  tables.single_byte = static_cast<const SingleByteTable*>(converter.builtin_table_1);
-  tables.user_area = user_area;
-  return tables.single_byte != nullptr &&
-         wide_pages_of(converter, direction, tables.double_byte) == UNIRC_OK;
-}
-
-template <UserDefinedArea user_area>
-int32_t mixed_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                           const unichar** stop, int32_t* count, const Converter& converter) {
-  MixedTables tables{};
-  if (!mixed_tables_of<TableDirection::from_unicode>(converter, user_area, tables))
-    return without_table(output, input, stop, count);
-  return ebcdic_mixed_from_unicode(output, output_size, input, stop, count, tables,
-                                   substitutes_of(converter));
-}
-
-template <UserDefinedArea user_area>
-int32_t mixed_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                         const uint8_t** stop, int32_t* count, const Converter& converter) {
-  MixedTables tables{};
-  if (!mixed_tables_of<TableDirection::to_unicode>(converter, user_area, tables))
-    return without_table(output, input, stop, count);
-  return ebcdic_mixed_to_unicode(output, output_size, input, stop, count, tables,
-                                 substitutes_of(converter));
-}
-
 }  // namespace
 
 // Single bytes are what the single-byte part holds (its pages cover exactly the units that
@@ -46,12 +16,11 @@ int32_t mixed_to_unicode(unichar* output, int32_t output_size, const uint8_t* in
 // written with room for the shift-in that closes the output, so that room always remains.
 int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
                                   const unichar** stop, int32_t* count, const MixedTables& tables,
-                                  const Substitutes& substitutes) {
-  const SingleByteTable single_byte = *tables.single_byte;
+                                  UserDefinedArea user_area, const Substitutes& substitutes) {
+  const SingleByteTable single_byte = tables.single_byte;
   const WidePages pages = tables.double_byte;
-  const uint32_t user_units = tables.user_area == UserDefinedArea::by_rule
-                                  ? ebcdic_user_units(substitutes.user_defined_size)
-                                  : 0;
+  const uint32_t user_units =
+      user_area == UserDefinedArea::by_rule ? ebcdic_user_units(substitutes.user_defined_size) : 0;
   uint8_t* out = output;
   uint8_t* const end = output + (output_size - 1);
   const unichar* in = input;
@@ -130,10 +99,10 @@ int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const un
 
 int32_t ebcdic_mixed_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                                 const uint8_t** stop, int32_t* count, const MixedTables& tables,
-                                const Substitutes& substitutes) {
-  const uint16_t* const single_byte = tables.single_byte->to_unicode;
+                                UserDefinedArea user_area, const Substitutes& substitutes) {
+  const uint16_t* const single_byte = tables.single_byte.to_unicode;
   const WidePages pages = tables.double_byte;
-  const bool user_rule = tables.user_area == UserDefinedArea::by_rule;
+  const bool user_rule = user_area == UserDefinedArea::by_rule;
   unichar* out = output;
   unichar* const end = output + (output_size - 1);
   const uint8_t* in = input;
@@ -197,34 +166,6 @@ int32_t ebcdic_mixed_to_unicode(unichar* output, int32_t output_size, const uint
     in += length;
   }
   return end_conversion(output, out, in, stop, count, why, substituted);
-}
-
-int32_t ebcdic_mixed_japanese_from_unicode(uint8_t* output, int32_t output_size,
-                                           const unichar* input, const unichar** stop,
-                                           int32_t* count, const Converter& converter) {
-  return mixed_from_unicode<UserDefinedArea::by_rule>(output, output_size, input, stop, count,
-                                                      converter);
-}
-
-int32_t ebcdic_mixed_japanese_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                                         const uint8_t** stop, int32_t* count,
-                                         const Converter& converter) {
-  return mixed_to_unicode<UserDefinedArea::by_rule>(output, output_size, input, stop, count,
-                                                    converter);
-}
-
-int32_t ebcdic_mixed_second_kind_from_unicode(uint8_t* output, int32_t output_size,
-                                              const unichar* input, const unichar** stop,
-                                              int32_t* count, const Converter& converter) {
-  return mixed_from_unicode<UserDefinedArea::none>(output, output_size, input, stop, count,
-                                                   converter);
-}
-
-int32_t ebcdic_mixed_second_kind_to_unicode(unichar* output, int32_t output_size,
-                                            const uint8_t* input, const uint8_t** stop,
-                                            int32_t* count, const Converter& converter) {
-  return mixed_to_unicode<UserDefinedArea::none>(output, output_size, input, stop, count,
-                                                 converter);
 }
 
 }  // namespace tvu::convert

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "convert/families/family_handle.h"
-
 namespace tvu::convert {
 
 // The tables map U+0000 and byte 0 to 0, so one test per character finds both the end of
@@ -79,24 +77,6 @@ int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, cons
   }
   if (i == length && input[i] != 0) why = Stop::output_full;
   return end_conversion(output, output + i, input + i, stop, count, why, substituted);
-}
-
-int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                                        const unichar** stop, int32_t* count,
-                                        const Converter& converter) {
-  const auto* table = static_cast<const SingleByteTable*>(converter.builtin_table_1);
-  if (table == nullptr) return without_table(output, input, stop, count);
-  return ebcdic_single_byte_from_unicode(output, output_size, input, stop, count, *table,
-                                         substitutes_of(converter));
-}
-
-int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                                      const uint8_t** stop, int32_t* count,
-                                      const Converter& converter) {
-  const auto* table = static_cast<const SingleByteTable*>(converter.builtin_table_1);
-  if (table == nullptr) return without_table(output, input, stop, count);
-  return ebcdic_single_byte_to_unicode(output, output_size, input, stop, count, *table,
-                                       substitutes_of(converter));
 }
 
 }  // namespace tvu::convert
