@@ -19,41 +19,42 @@ constexpr uint32_t sequence_at(uint32_t index) {
   return b1 << 24 | b2 << 16 | b3 << 8 | b4;
 }
 
+// The range that holds a key, by `place(range)`: below 0 when the key lies before the range,
+// above 0 when after it, 0 inside it; null when no range holds the key.
+template <class Place>
+const Gb18030Range* range_holding(Place place) {
+  uint32_t low = 0;
+  uint32_t high = gb18030_range_count;
+  while (low < high) {
+    const uint32_t middle = (low + high) / 2;
+    const int32_t where = place(gb18030_ranges[middle]);
+    if (where < 0)
+      high = middle;
+    else if (where > 0)
+      low = middle + 1;
+    else
+      return &gb18030_ranges[middle];
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 uint32_t gb18030_sequence_of_unit(uint32_t unit) {
-  uint32_t low = 0;
-  uint32_t high = gb18030_range_count;
-  while (low < high) {
-    const uint32_t middle = (low + high) / 2;
-    const Gb18030Range& range = gb18030_ranges[middle];
-    if (unit < range.first) {
-      high = middle;
-    } else if (unit - range.first >= range.count) {
-      low = middle + 1;
-    } else {
-      return sequence_at(gb18030_linear_index(range.first_sequence) + (unit - range.first));
-    }
-  }
-  return 0;
+  const Gb18030Range* range = range_holding([unit](const Gb18030Range& r) {
+    return unit < r.first ? -1 : unit - r.first >= r.count ? 1 : 0;
+  });
+  if (range == nullptr) return 0;
+  return sequence_at(gb18030_linear_index(range->first_sequence) + (unit - range->first));
 }
 
 uint32_t gb18030_unit_of_sequence(uint32_t sequence) {
-  uint32_t low = 0;
-  uint32_t high = gb18030_range_count;
-  while (low < high) {
-    const uint32_t middle = (low + high) / 2;
-    const Gb18030Range& range = gb18030_ranges[middle];
-    if (sequence < range.first_sequence) {
-      high = middle;
-    } else if (sequence > range.last_sequence) {
-      low = middle + 1;
-    } else {
-      return range.first +
-             (gb18030_linear_index(sequence) - gb18030_linear_index(range.first_sequence));
-    }
-  }
-  return 0;
+  const Gb18030Range* range = range_holding([sequence](const Gb18030Range& r) {
+    return sequence < r.first_sequence ? -1 : sequence > r.last_sequence ? 1 : 0;
+  });
+  if (range == nullptr) return 0;
+  return range->first +
+         (gb18030_linear_index(sequence) - gb18030_linear_index(range->first_sequence));
 }
 
 int32_t gb18030_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
