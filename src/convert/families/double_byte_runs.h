@@ -138,18 +138,11 @@ Stop from_unicode_run(Cursor<uint8_t, unichar>& cursor, uint8_t* const end, cons
       why = Stop::bad_input;
       break;
     }
+    if (code == 0) code = Traits::user_code(c, table, user_units);
     bool substitute = false;
-    if (code == 0) {
-      code = Traits::user_code(c, table, user_units);
-      if (code == 0) {
-        if (substitutes.stop_at_unmapped) {
-          substituted = true;
-          why = Stop::unmapped;
-          break;
-        }
-        substitute = true;
-        code = substitutes.pair;
-      }
+    if (!substitute_if_unmapped(code, substitutes.pair, substitute, substituted, substitutes)) {
+      why = Stop::unmapped;
+      break;
     }
     if (code <= 0xFF && !substitute) {
       if (out == end) {

@@ -30,17 +30,14 @@ int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const un
   for (;;) {
     const uint32_t c = *in;
     if (c == 0) break;
-    uint8_t byte = 0;
+    uint32_t byte = 0;
     bool substitute = false;
     if (c == shift_out || c == shift_in) {
-      // The shift controls cannot stand for themselves.
-      if (substitutes.stop_at_unmapped) {
-        substituted = true;
+      // The shift controls cannot stand for themselves: no byte is theirs.
+      if (!substitute_if_unmapped(byte, substitutes.byte, substitute, substituted, substitutes)) {
         why = Stop::unmapped;
         break;
       }
-      substitute = true;
-      byte = substitutes.byte;
     } else if (is_noncharacter(c)) {
       why = Stop::bad_input;
       break;
@@ -57,20 +54,15 @@ int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const un
         *out++ = shift_in;
         double_byte_mode = false;
       }
-      *out++ = byte;
+      *out++ = static_cast<uint8_t>(byte);
       substituted |= substitute;
       ++in;
       continue;
     }
     uint32_t code = ebcdic_pair_of_unit(pages, c, user_units);
-    if (code == 0) {
-      if (substitutes.stop_at_unmapped) {
-        substituted = true;
-        why = Stop::unmapped;
-        break;
-      }
-      substitute = true;
-      code = substitutes.pair;
+    if (!substitute_if_unmapped(code, substitutes.pair, substitute, substituted, substitutes)) {
+      why = Stop::unmapped;
+      break;
     }
     // The pair and the closing shift-in, and the shift-out when it is still to come.
     const ptrdiff_t needed = double_byte_mode ? 3 : 4;

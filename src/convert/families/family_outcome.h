@@ -52,14 +52,32 @@ struct Substitutes {
 
 constexpr unichar replacement_unit = 0xFFFD;
 
-// An unmapped character (unit 0) becomes the replacement unit, or with option bit 0 stops
-// the conversion; either way it counts as substituted. False when the conversion stops.
+// To UTF-16: an unmapped character (unit 0) becomes the replacement unit, or with option
+// bit 0 stops the conversion; either way it counts as substituted. False when the
+// conversion stops.
 inline bool replace_if_unmapped(uint32_t& unit, bool& substituted, const Substitutes& substitutes) {
   if (unit != 0) [[likely]]
     return true;
   substituted = true;
   if (substitutes.stop_at_unmapped) return false;
   unit = replacement_unit;
+  return true;
+}
+
+// From UTF-16: an unmapped unit (code 0) takes `substitution`, or with option bit 0 stops
+// the conversion and counts as substituted. False when the conversion stops. `substitute`
+// tells that the code is the substitution, which counts once it is written (the output may
+// have no room for it).
+inline bool substitute_if_unmapped(uint32_t& code, uint32_t substitution, bool& substitute,
+                                   bool& substituted, const Substitutes& substitutes) {
+  if (code != 0) [[likely]]
+    return true;
+  if (substitutes.stop_at_unmapped) {
+    substituted = true;
+    return false;
+  }
+  substitute = true;
+  code = substitution;
   return true;
 }
 

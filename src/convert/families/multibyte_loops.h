@@ -55,8 +55,9 @@ int32_t decode_multibyte(unichar* output, int32_t output_size, const uint8_t* in
   return end_conversion(output, out, in, stop, count, why, substituted);
 }
 
-// A code as the family writes it: `length` (1, 2 or 4) bytes, high byte first; length 0
-// when the unit has no mapping, `unwritable` when the unit cannot be converted at all.
+// A code as the family writes it: `length` (1, 2 or 4) bytes, high byte first; code and
+// length 0 when the unit has no mapping, length `unwritable` when the unit cannot be
+// converted at all.
 struct WrittenCode {
   uint32_t code;
   uint32_t length;
@@ -108,14 +109,14 @@ int32_t encode_multibyte(uint8_t* output, int32_t output_size, const unichar* in
       why = Stop::bad_input;
       break;
     }
-    const bool substitute = written.length == 0;
-    if (substitute) {
-      if (substitutes.stop_at_unmapped) {
-        substituted = true;
+    bool substitute = false;
+    if (written.length == 0) {
+      if (!substitute_if_unmapped(written.code, substitutes.pair, substitute, substituted,
+                                  substitutes)) {
         why = Stop::unmapped;
         break;
       }
-      written = {substitutes.pair, 2};
+      written.length = 2;
     }
     if (static_cast<uint32_t>(end - out) < written.length) {
       why = Stop::output_full;
