@@ -8,12 +8,12 @@
 // Long conversions move from the table's pages to a direct array after a first part.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "convert/families/direct_targets.h"
 #include "convert/families/family_outcome.h"
 #include "convert/families/page_view.h"
 #include "frame/byte_swap.h"
+#include "text/terminated_strings.h"
 
 namespace tvu::convert {
 
@@ -48,7 +48,7 @@ Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const 
   // within reach: k characters need at most 2k bytes and k units. The terminator is looked
   // for once, as far as this run could read.
   const size_t scan = 2 * static_cast<size_t>(end - out) + 1;
-  const uint8_t* const known_end = in + strnlen(reinterpret_cast<const char*>(in), scan);
+  const uint8_t* const known_end = in + text::terminated_length(in, scan);
   for (;;) {
     const auto room = static_cast<size_t>(end - out);
     const auto safe_bytes = static_cast<size_t>(known_end - in);

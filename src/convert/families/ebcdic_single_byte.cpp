@@ -1,6 +1,6 @@
 #include "convert/families/ebcdic_single_byte.h"
 
-#include <cstring>
+#include "text/terminated_strings.h"
 
 namespace tvu::convert {
 
@@ -10,15 +10,14 @@ int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, co
                                         const unichar** stop, int32_t* count,
                                         const SingleByteTable& table,
                                         const Substitutes& substitutes) {
-  const uint8_t* const page_of_high_byte = table.page_of_high_byte;
-  const uint8_t* const pages = table.pages;
+  const SingleByteTable pages = table;
   const auto room = static_cast<size_t>(output_size - 1);
   bool substituted = false;
   Stop why = Stop::input_end;
   size_t i = 0;
   for (; i < room; ++i) {
     const uint32_t c = input[i];
-    uint8_t byte = pages[(uint32_t{page_of_high_byte[c >> 8]} << 8) | (c & 0xFF)];
+    uint8_t byte = byte_of_unit(pages, c);
     if (byte == 0) {
       if (c == 0) break;
       substituted = true;
@@ -40,8 +39,7 @@ int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, cons
                                       const SingleByteTable& table,
                                       const Substitutes& substitutes) {
   const uint16_t* const to_unicode = table.to_unicode;
-  const size_t length =
-      strnlen(reinterpret_cast<const char*>(input), static_cast<size_t>(output_size - 1));
+  const size_t length = text::terminated_length(input, static_cast<size_t>(output_size - 1));
   bool substituted = false;
   Stop why = Stop::input_end;
   size_t i = 0;
