@@ -25,6 +25,12 @@ struct Routines {
   ToUnicodeRoutine to_unicode;
 };
 
+// The routines of a family whose two cores run over tables of the handle, with the same
+// options in both directions.
+template <class Tables, auto from_unicode, auto to_unicode, auto... options>
+constexpr Routines over_tables{from_unicode_over<Tables, from_unicode, options...>,
+                               to_unicode_over<Tables, to_unicode, options...>};
+
 namespace family {
 
 constexpr Routines ascii{ascii_from_unicode, widen_to_unicode};
@@ -32,39 +38,34 @@ constexpr Routines latin1{latin1_from_unicode, widen_to_unicode};
 constexpr Routines utf8{utf8_from_unicode, utf8_to_unicode};
 constexpr Routines single_byte_table{single_byte_table_from_unicode,
                                      single_byte_table_to_unicode};
+// The double-byte cores tell the lead bytes in the conversion to UTF-16 only.
 constexpr Routines double_byte_table{
     from_unicode_over<WidePages, double_byte_from_unicode>,
     to_unicode_over<WidePages, double_byte_to_unicode, LeadBytes::full_range>};
 constexpr Routines shift_jis_table{
     from_unicode_over<WidePages, double_byte_from_unicode>,
     to_unicode_over<WidePages, double_byte_to_unicode, LeadBytes::shift_jis>};
-constexpr Routines cp932{from_unicode_over<WidePages, cp932_from_unicode>,
-                         to_unicode_over<WidePages, cp932_to_unicode>};
-constexpr Routines euc_jp{
-    from_unicode_over<WidePages, euc_jp_from_unicode, SingleShift2::supported>,
-    to_unicode_over<WidePages, euc_jp_to_unicode, SingleShift2::supported>};
-constexpr Routines euc_jp_without_single_shift_2{
-    from_unicode_over<WidePages, euc_jp_from_unicode, SingleShift2::refused>,
-    to_unicode_over<WidePages, euc_jp_to_unicode, SingleShift2::refused>};
-constexpr Routines euc_tw{from_unicode_over<WidePages, euc_tw_from_unicode>,
-                          to_unicode_over<WidePages, euc_tw_to_unicode>};
-constexpr Routines gb18030{from_unicode_over<WidePages, gb18030_from_unicode>,
-                           to_unicode_over<WidePages, gb18030_to_unicode>};
-constexpr Routines ebcdic_single_byte{
-    from_unicode_over<SingleByteTable, ebcdic_single_byte_from_unicode>,
-    to_unicode_over<SingleByteTable, ebcdic_single_byte_to_unicode>};
-constexpr Routines ebcdic_double_byte{
-    from_unicode_over<WidePages, ebcdic_double_byte_from_unicode, UserDefinedArea::by_rule>,
-    to_unicode_over<WidePages, ebcdic_double_byte_to_unicode, UserDefinedArea::by_rule>};
-constexpr Routines ebcdic_double_byte_second_kind{
-    from_unicode_over<WidePages, ebcdic_double_byte_from_unicode, UserDefinedArea::none>,
-    to_unicode_over<WidePages, ebcdic_double_byte_to_unicode, UserDefinedArea::none>};
-constexpr Routines ebcdic_mixed_japanese{
-    from_unicode_over<MixedTables, ebcdic_mixed_from_unicode, UserDefinedArea::by_rule>,
-    to_unicode_over<MixedTables, ebcdic_mixed_to_unicode, UserDefinedArea::by_rule>};
-constexpr Routines ebcdic_mixed_second_kind{
-    from_unicode_over<MixedTables, ebcdic_mixed_from_unicode, UserDefinedArea::none>,
-    to_unicode_over<MixedTables, ebcdic_mixed_to_unicode, UserDefinedArea::none>};
+constexpr Routines cp932 = over_tables<WidePages, cp932_from_unicode, cp932_to_unicode>;
+constexpr Routines euc_jp =
+    over_tables<WidePages, euc_jp_from_unicode, euc_jp_to_unicode, SingleShift2::supported>;
+constexpr Routines euc_jp_without_single_shift_2 =
+    over_tables<WidePages, euc_jp_from_unicode, euc_jp_to_unicode, SingleShift2::refused>;
+constexpr Routines euc_tw = over_tables<WidePages, euc_tw_from_unicode, euc_tw_to_unicode>;
+constexpr Routines gb18030 = over_tables<WidePages, gb18030_from_unicode, gb18030_to_unicode>;
+constexpr Routines ebcdic_single_byte =
+    over_tables<SingleByteTable, ebcdic_single_byte_from_unicode, ebcdic_single_byte_to_unicode>;
+constexpr Routines ebcdic_double_byte =
+    over_tables<WidePages, ebcdic_double_byte_from_unicode, ebcdic_double_byte_to_unicode,
+                UserDefinedArea::by_rule>;
+constexpr Routines ebcdic_double_byte_second_kind =
+    over_tables<WidePages, ebcdic_double_byte_from_unicode, ebcdic_double_byte_to_unicode,
+                UserDefinedArea::none>;
+constexpr Routines ebcdic_mixed_japanese =
+    over_tables<MixedTables, ebcdic_mixed_from_unicode, ebcdic_mixed_to_unicode,
+                UserDefinedArea::by_rule>;
+constexpr Routines ebcdic_mixed_second_kind =
+    over_tables<MixedTables, ebcdic_mixed_from_unicode, ebcdic_mixed_to_unicode,
+                UserDefinedArea::none>;
 
 }  // namespace family
 
