@@ -4,18 +4,11 @@
 #include "frame/memory.h"
 
 namespace tvu::collate {
-namespace {
 
 // A loaded sort table is one block of the frame's allocator.
-void release_sort_table(void* payload) { frame::release(payload); }
-
-// The size routine is not called by the cache.
-constinit tablefiles::TableCache cache{nullptr, &release_sort_table, nullptr,
-                                  frame::Semaphore::sort_table_cache};
-
-}  // namespace
-
-tablefiles::TableCache& sort_table_cache() { return cache; }
+tablefiles::TableCache& sort_table_cache() {
+  return tablefiles::cache_instance<frame::release, frame::Semaphore::sort_table_cache>();
+}
 
 }  // namespace tvu::collate
 

@@ -1,26 +1,8 @@
 #include "convert/conversion_table.h"
 
-#include <cstring>
-
-#include "frame/byte_swap.h"
 #include "frame/memory.h"
 
 namespace tvu::convert {
-namespace {
-
-constinit tablefiles::TableCache cache{nullptr, &release_loaded_table, &loaded_table_size,
-                                  frame::Semaphore::conversion_cache};
-
-uint32_t element(const TablePages& pages, uint32_t position) {
-  if (!pages.wide) return pages.data[position];
-  uint16_t value;
-  std::memcpy(&value, pages.data + 2 * static_cast<size_t>(position), sizeof value);
-  return value;
-}
-
-}  // namespace
-
-tablefiles::TableCache& conversion_cache() { return cache; }
 
 LoadedConversionTable* new_loaded_table() {
   auto* table = static_cast<LoadedConversionTable*>(frame::allocate(sizeof(LoadedConversionTable)));
@@ -38,10 +20,6 @@ void release_loaded_table(void* payload) {
   frame::release(table);
 }
 
-uint32_t loaded_table_size(const void* payload) {
-  return static_cast<const LoadedConversionTable*>(payload)->header.end_offset + 16;
-}
-
 int32_t table_pages(const LoadedConversionTable* table, TableDirection direction,
                     TablePages& pages) {
   if (table == nullptr) return UNIRC_CVT_NO_TABLE;
@@ -54,20 +32,4 @@ int32_t table_pages(const LoadedConversionTable* table, TableDirection direction
   return pages.index != nullptr && pages.data != nullptr ? UNIRC_OK : UNIRC_CVT_NO_TABLE;
 }
 
-uint32_t look_up(const TablePages& pages, uint32_t source) {
-  const uint32_t offset = pages.index[(source >> 8) & 0xFF];
-  if (offset == missing_page) return 0;
-  // Offsets are in bytes (even in a wide block); elements are counted in units.
-  const uint32_t start = pages.wide ? offset / 2 : offset;
-  const uint32_t first = element(pages, start);
-  const uint32_t last = element(pages, start + 1);
-  const uint32_t low = source & 0xFF;
-  if (low < first || low > last) return 0;
-  return element(pages, start + 2 + (low - first));
-}
-
 }  // namespace tvu::convert
-
-extern "C" TVU_API int32_t TVU_CALL uniconv_CvtCacheClear() {
-  return tvu::tablefiles::clear_cache_export(tvu::convert::conversion_cache(), UNIRC_CVT_IN_USE);
-}

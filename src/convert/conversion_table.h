@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "tablefiles/table_cache.h"
 
@@ -62,18 +63,45 @@ struct TablePages {
 LoadedConversionTable* new_loaded_table();
 // The conversion cache's release routine: frees the blocks present, then the record.
 void release_loaded_table(void* payload);
-// The conversion cache's size routine: the end offset plus 16.
-uint32_t loaded_table_size(const void* payload);
 
 // The pages of a direction; UNIRC_CVT_NO_TABLE when the index or the block is missing.
 int32_t table_pages(const LoadedConversionTable* table, TableDirection direction,
                     TablePages& pages);
-// The target of `source` (high byte selects the page, low byte the element); 0 = unmapped.
-// Loading checked that every page lies inside its block.
-uint32_t look_up(const TablePages& pages, uint32_t source);
 
-// Loads the entry's file into its payload (a LoadedConversionTable from new_loaded_table).
-// The caller holds the conversion-cache lock. A failed load leaves no block allocated.
+// One page of a direction's block, of Element targets (the block's width): the targets of
+// the low bytes first..first + span - 1; a missing page has a span of 0. Loading checked that
+// every page lies inside its block.
+template <class Element>
+struct TablePage {
+  const unsigned char* targets;
+  uint32_t first;
+  uint32_t span;
+
+  // The target of a low byte; 0 = unmapped.
+  uint32_t target(uint32_t low) const {
+    const uint32_t k = low - first;  // wraps for low < first
+    if (k >= span) return 0;
+    Element value;
+    std::memcpy(&value, targets + sizeof(Element) * k, sizeof value);
+    return value;
+  }
+};
+
+// The page of the codes with this high byte.
+template <class Element>
+TablePage<Element> page_at(const TablePages& pages, uint32_t high) {
+  const uint32_t offset = pages.index[high];
+  if (offset == missing_page) return {nullptr, 0, 0};
+  Element bounds[2];
+  std::memcpy(bounds, pages.data + offset, sizeof bounds);
+  const uint32_t first = bounds[0];
+  const uint32_t last = bounds[1];
+  return {pages.data + offset + sizeof bounds, first, last >= first ? last - first + 1 : 0};
+}
+
+// Loads the file of a new entry into its payload (a LoadedConversionTable from
+// new_loaded_table) and counts the entry's first reader. The caller holds the
+// conversion-cache lock. A failed load leaves no block allocated.
 int32_t load_conversion_table(tablefiles::CacheEntry* entry);
 
 // The conversion cache (guarded by the conversion-cache semaphore).

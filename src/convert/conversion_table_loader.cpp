@@ -34,26 +34,25 @@ int32_t read_block(platform::File* file, uint32_t size, void** out) {
   return UNIRC_OK;
 }
 
-// Every page that the index names must lie inside its block: the first and the last low
-// byte, then one element for each low byte between them. Wide blocks hold their pages at
-// even offsets.
-bool pages_fit(const uint32_t* index, const unsigned char* data, uint32_t size, bool wide) {
-  const uint64_t width = wide ? 2 : 1;
+// Every page that the index names must lie inside its block of `size` bytes: the first and
+// the last low byte, then one element for each low byte between them. Wide blocks hold
+// their pages at even offsets.
+template <class Element>
+bool pages_fit(const TablePages& pages, uint32_t size) {
+  constexpr uint64_t width = sizeof(Element);
   for (uint32_t high = 0; high < index_entries; ++high) {
-    const uint32_t offset = index[high];
+    const uint32_t offset = pages.index[high];
     if (offset == missing_page) continue;
-    if ((wide && (offset & 1) != 0) || offset + 2 * width > size) return false;
-    uint32_t first, last;
-    if (wide) {
-      uint16_t pair[2];
-      std::memcpy(pair, data + offset, sizeof pair);
-      first = pair[0], last = pair[1];
-    } else {
-      first = data[offset], last = data[offset + 1];
-    }
-    if (first <= last && offset + (2 + uint64_t{last} - first + 1) * width > size) return false;
+    if (offset % width != 0 || offset + 2 * width > size) return false;
+    if (offset + (2 + uint64_t{page_at<Element>(pages, high).span}) * width > size) return false;
   }
   return true;
+}
+
+bool pages_fit(const LoadedConversionTable& table, TableDirection direction, uint32_t size) {
+  TablePages pages{};
+  table_pages(&table, direction, pages);
+  return pages.wide ? pages_fit<uint16_t>(pages, size) : pages_fit<uint8_t>(pages, size);
 }
 
 void release_blocks(LoadedConversionTable& table) {
@@ -81,15 +80,13 @@ int32_t read_indexes_and_blocks(platform::File* file, LoadedConversionTable& tab
   result = read_block(file, to_size, &table.to_unicode_data);
   if (result == UNIRC_OK) result = read_block(file, from_size, &table.from_unicode_data);
   if (result != UNIRC_OK) return result;
-  const bool to_wide = header.to_unicode_width == 2;
-  const bool from_wide = header.from_unicode_width == 2;
-  if (to_wide) frame::swap16_array(table.to_unicode_data, static_cast<int32_t>(to_size / 2));
-  if (from_wide) frame::swap16_array(table.from_unicode_data, static_cast<int32_t>(from_size / 2));
+  if (header.to_unicode_width == 2)
+    frame::swap16_array(table.to_unicode_data, static_cast<int32_t>(to_size / 2));
+  if (header.from_unicode_width == 2)
+    frame::swap16_array(table.from_unicode_data, static_cast<int32_t>(from_size / 2));
 
-  if (!pages_fit(table.to_unicode_index, static_cast<unsigned char*>(table.to_unicode_data),
-                 to_size, to_wide) ||
-      !pages_fit(table.from_unicode_index, static_cast<unsigned char*>(table.from_unicode_data),
-                 from_size, from_wide))
+  if (!pages_fit(table, TableDirection::to_unicode, to_size) ||
+      !pages_fit(table, TableDirection::from_unicode, from_size))
     return UNIRC_BAD_FILE_FORMAT;
   return UNIRC_OK;
 }
@@ -112,15 +109,9 @@ int32_t check_header(ConversionTableHeader& header) {
 int32_t load_conversion_table(tablefiles::CacheEntry* entry) {
   char name[tablefiles::path_bytes];
   if (!tablefiles::host_form_of_path(entry->path, name)) return UNIRC_BAD_FILE_NAME;
-  if (entry->writer_count > 0) return UNIRC_NOT_OPEN;
-  if (entry->reader_count > 0) {
-    ++entry->reader_count;
-    return UNIRC_OK;
-  }
   platform::File* file = platform::open_file(name);
   if (file == nullptr) return UNIRC_CANNOT_READ_FILE;
   entry->open_mode = read_mode;
-  entry->modified = 0;
 
   auto& table = *static_cast<LoadedConversionTable*>(entry->payload);
   int32_t result = UNIRC_OK;

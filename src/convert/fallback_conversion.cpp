@@ -1,6 +1,7 @@
 // Fallback conversion: UTF-16 to plain 8-bit text without a character set, keeping ASCII
 // (and, on request, Latin-1) and transliterating what the table knows; the rest becomes "?".
 #include "convert/fallback_table.h"
+#include "text/utf16.h"
 
 namespace tvu::convert {
 namespace {
@@ -58,9 +59,7 @@ extern "C" TVU_API int32_t TVU_CALL uniflbak_DataConvert(char* output, int32_t o
 extern "C" TVU_API int32_t TVU_CALL uniflbak_Convert(char* output, int32_t output_size,
                                                      const unichar* input, uint32_t flags) {
   if (output == nullptr || output_size < 1) return UNIRC_FALLBACK_FULL;
-  uint32_t length = 0;
-  if (input != nullptr)
-    while (input[length] != 0) ++length;
+  const auto length = input != nullptr ? static_cast<uint32_t>(tvu::text::length(input)) : 0u;
   if (length == 0) {
     output[0] = 0;
     return 0;

@@ -6,23 +6,15 @@
 namespace tvu::convert {
 namespace {
 
-void count_down(uint32_t& count) {
-  if (count > 0) --count;
-}
-
-// Drops the handle's reference on its table entry. The loaded table stays cached until an
-// insertion evicts it or the cache is cleared.
+// Drops the handle's reference on its table entry (a conversion table is only ever open for
+// reading). The loaded table stays cached until an insertion evicts it or the cache is
+// cleared.
 int32_t drop_reference(const Converter& handle) {
   tablefiles::TableCache& cache = conversion_cache();
   const frame::ScopedLock lock(cache.semaphore);
   if (!lock.taken()) return UNIRC_CVT_LOCK_FAILED;
   auto* entry = static_cast<tablefiles::CacheEntry*>(handle.table_entry);
-  if (handle.holds_reference != 0) {
-    if (entry->open_mode == read_mode || entry->open_mode < 0)
-      count_down(entry->reader_count);
-    else
-      count_down(entry->writer_count);
-  }
+  if (handle.holds_reference != 0 && entry->reader_count > 0) --entry->reader_count;
   if (entry->reference_count > 0) --entry->reference_count;
   return UNIRC_OK;
 }

@@ -5,6 +5,7 @@
 #include "convert/handle_memory.h"
 #include "convert/registry.h"
 #include "convert/table_names.h"
+#include "frame/byte_swap.h"
 #include "frame/semaphores.h"
 #include "tablefiles/table_file_path.h"
 
@@ -36,9 +37,8 @@ void copy_header_values(Converter& handle, const tablefiles::CacheEntry& entry) 
   const auto& header = static_cast<const LoadedConversionTable*>(entry.payload)->header;
   handle.encoding_type = header.encoding_type;
   handle.expansion_factor = static_cast<int32_t>(header.expansion_factor);
-  const uint32_t first = header.substitution[0];
-  const uint32_t second = header.substitution[1];
-  handle.substitution = pack_substitution(first, handle.options(), first << 8 | second);
+  handle.substitution = pack_substitution(header.substitution[0], handle.options(),
+                                          frame::load_be16(header.substitution));
 }
 
 void attach(Converter& handle, tablefiles::CacheEntry& entry, const Choice& choice) {

@@ -39,24 +39,31 @@ int32_t call_builtin(Routine routine, const Converter& handle, Out* output, int3
   return result;
 }
 
+// One direction: the handle's custom routine word, whose routine sees CustomOut and CustomIn
+// elements, or its built-in one.
+template <class CustomOut, class CustomIn, auto custom_routine, auto builtin_routine, class Out,
+          class In>
+int32_t call_routine(const Converter* handle, Out* output, int32_t output_size, const In* input,
+                     const In** stop, int32_t* count) {
+  if (handle == nullptr) return UNIRC_CVT_BAD_HANDLE;
+  if (handle->custom != 0)
+    return call_custom<CustomOut, CustomIn>(handle->*custom_routine, *handle, output,
+                                            output_size, input, stop, count);
+  return call_builtin(handle->*builtin_routine, *handle, output, output_size, input, stop, count);
+}
+
 }  // namespace
 
 int32_t convert_from_unicode(const Converter* handle, uint8_t* output, int32_t output_size,
                              const unichar* input, const unichar** stop, int32_t* count) {
-  if (handle == nullptr) return UNIRC_CVT_BAD_HANDLE;
-  if (handle->custom != 0)
-    return call_custom<char, unichar>(handle->custom_from_unicode, *handle, output, output_size,
-                                      input, stop, count);
-  return call_builtin(handle->from_unicode, *handle, output, output_size, input, stop, count);
+  return call_routine<char, unichar, &Converter::custom_from_unicode, &Converter::from_unicode>(
+      handle, output, output_size, input, stop, count);
 }
 
 int32_t convert_to_unicode(const Converter* handle, unichar* output, int32_t output_size,
                            const uint8_t* input, const uint8_t** stop, int32_t* count) {
-  if (handle == nullptr) return UNIRC_CVT_BAD_HANDLE;
-  if (handle->custom != 0)
-    return call_custom<unichar, char>(handle->custom_to_unicode, *handle, output, output_size,
-                                      input, stop, count);
-  return call_builtin(handle->to_unicode, *handle, output, output_size, input, stop, count);
+  return call_routine<unichar, char, &Converter::custom_to_unicode, &Converter::to_unicode>(
+      handle, output, output_size, input, stop, count);
 }
 
 }  // namespace tvu::convert

@@ -4,18 +4,11 @@
 #include "frame/memory.h"
 
 namespace tvu::messages {
-namespace {
 
 // A loaded message image is one block of the frame's allocator.
-void release_message_image(void* payload) { frame::release(payload); }
-
-// The size routine is not called by the cache.
-constinit tablefiles::TableCache cache{nullptr, &release_message_image, nullptr,
-                                  frame::Semaphore::message_cache};
-
-}  // namespace
-
-tablefiles::TableCache& message_cache() { return cache; }
+tablefiles::TableCache& message_cache() {
+  return tablefiles::cache_instance<frame::release, frame::Semaphore::message_cache>();
+}
 
 }  // namespace tvu::messages
 

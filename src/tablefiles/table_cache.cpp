@@ -1,6 +1,7 @@
 #include "tablefiles/table_cache.h"
 
 #include "frame/memory.h"
+#include "text/utf16.h"
 
 namespace tvu::tablefiles {
 namespace {
@@ -27,8 +28,7 @@ void apply_age_rule(TableCache& cache, const CacheEntry* entry) {
 }  // namespace
 
 int32_t make_entry(const uint16_t* path, const i18nuni_Request* request, CacheEntry** out) {
-  uint32_t length = 0;
-  while (path[length] != 0) ++length;
+  const auto length = static_cast<uint32_t>(text::length(path));
   auto* entry = static_cast<CacheEntry*>(frame::allocate(sizeof(CacheEntry)));
   uint16_t* copy = frame::allocate_array<uint16_t>(length + 1);
   if (entry == nullptr || copy == nullptr) {

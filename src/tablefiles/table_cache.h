@@ -4,10 +4,13 @@
 #include "frame/semaphores.h"
 #include "talvekuni.h"
 
-// The shared cache of loaded table files. Each file kind has one cache, defined by the layer
-// that loads that kind, guarded by its semaphore: the callers take it around every
-// operation below except clear_cache_locked.
+// The shared cache of loaded table files. Each file kind has one cache, declared by the layer
+// that loads that kind with cache_instance, guarded by its semaphore: the callers take it
+// around every operation below except clear_cache_locked.
 namespace tvu::tablefiles {
+
+// Frees a payload and all it owns.
+using PayloadRelease = void (*)(void* payload);
 
 struct CacheEntry {
   CacheEntry* next;
@@ -23,11 +26,19 @@ struct CacheEntry {
 };
 
 struct TableCache {
-  CacheEntry* head;                          // most recently inserted first
-  void (*release)(void* payload);            // frees a payload and all it owns
-  uint32_t (*size)(const void* payload);     // bytes a payload holds (kept, not called)
+  CacheEntry* head;  // most recently inserted first
+  PayloadRelease release;
   frame::Semaphore semaphore;
 };
+
+// The one cache of a file kind: its payloads freed by `release`, the cache guarded by
+// `semaphore`. A payload that is one block of the frame's allocator is freed by
+// frame::release.
+template <PayloadRelease release, frame::Semaphore semaphore>
+TableCache& cache_instance() {
+  constinit static TableCache cache{nullptr, release, semaphore};
+  return cache;
+}
 
 // A new entry (reference count 1, age 0, open mode -1, the rest 0, no payload), not yet in
 // any list. UNIRC_NO_MEMORY with nothing left allocated.

@@ -33,6 +33,14 @@ inline size_t terminated_length(const Unit* s, size_t limit) {
   return length_bounded(s, limit);
 }
 
+// The length of the terminated input (or of its first `in_limit` units), measured only as
+// far as an output with room for `room` units can take characters from it.
+template <class In>
+size_t measured_length(const In* in, size_t in_limit, size_t room, size_t input_per_output) {
+  const size_t scan = scan_limit(room, input_per_output);
+  return terminated_length(in, in_limit < scan ? in_limit : scan);
+}
+
 // Applies the common rules after a core ran over a terminated input into an output of
 // `out_size` units (room kept for the terminator): the stop output, the terminator (on
 // failure only when `terminate_on_failure`), and the result. An output size below 1 stops
@@ -45,11 +53,12 @@ int32_t finish_conversion(Out* out, int32_t out_size, const In* in, const In** s
     return utf_output_too_small;
   }
   if (stop != nullptr) *stop = in + t.read;
-  if (t.stop == Stop::end || terminate_on_failure) out[t.written] = 0;
+  if (t.stop == Stop::input_end || terminate_on_failure) out[t.written] = 0;
   switch (t.stop) {
-    case Stop::end: break;
-    case Stop::ill_formed: return utf_ill_formed;
+    case Stop::input_end: break;
     case Stop::output_full: return utf_output_too_small;
+    case Stop::unmapped:  // no core stops there
+    case Stop::bad_input: return utf_ill_formed;
   }
   return t.overlong ? utf_overlong : static_cast<int32_t>(t.written);
 }
@@ -62,8 +71,7 @@ int32_t convert_terminated(Out* out, int32_t out_size, const In* in, const In** 
                            Core core) {
   if (out_size < 1) return finish_conversion(out, out_size, in, stop, {}, terminate_on_failure);
   const auto room = static_cast<size_t>(out_size) - 1;
-  const size_t scan = scan_limit(room, input_per_output);
-  const size_t in_size = terminated_length(in, in_limit < scan ? in_limit : scan);
+  const size_t in_size = measured_length(in, in_limit, room, input_per_output);
   return finish_conversion(out, out_size, in, stop, core(in, in_size, out, room),
                            terminate_on_failure);
 }

@@ -3,8 +3,9 @@
 // the converters of the convert layer run the same code as the exported string functions.
 //
 // Every core converts characters from in[0..in_size) into out[0..out_room) and stops at the
-// first of: the input used up (Stop::end), a character it cannot convert (Stop::ill_formed),
-// a character the remaining room cannot take (Stop::output_full). A 0 unit is an ordinary
+// first of: the input used up (Stop::input_end), a character it cannot convert
+// (Stop::bad_input), a character the remaining room cannot take (Stop::output_full); every
+// character has a UTF form, so no core stops at Stop::unmapped. A 0 unit is an ordinary
 // character here; no terminator is read or written. `read` is the input offset where the
 // core stopped (at the first unit of the character that was not converted), `written` the
 // number of output units written. Nothing is written for a character that was not
@@ -13,10 +14,9 @@
 #include <cstdint>
 
 #include "talvekuni.h"
+#include "text/conversion_stop.h"
 
 namespace tvu::text {
-
-enum class Stop : uint8_t { end, ill_formed, output_full };
 
 struct Transcoded {
   size_t read;

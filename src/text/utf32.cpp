@@ -9,7 +9,7 @@ namespace tvu::text {
 Transcoded utf16_to_utf32(const unichar* in, size_t in_size, uint32_t* out, size_t out_room) {
   size_t r = 0;
   size_t w = 0;
-  Stop stop = Stop::end;
+  Stop stop = Stop::input_end;
   while (r < in_size) {
     if (w == out_room) {
       stop = Stop::output_full;
@@ -23,7 +23,7 @@ Transcoded utf16_to_utf32(const unichar* in, size_t in_size, uint32_t* out, size
       out[w++] = combine_surrogates(u, in[r + 1]);
       r += 2;
     } else {
-      stop = Stop::ill_formed;
+      stop = Stop::bad_input;
       break;
     }
   }
@@ -33,7 +33,7 @@ Transcoded utf16_to_utf32(const unichar* in, size_t in_size, uint32_t* out, size
 Transcoded utf32_to_utf16(const uint32_t* in, size_t in_size, unichar* out, size_t out_room) {
   size_t r = 0;
   size_t w = 0;
-  Stop stop = Stop::end;
+  Stop stop = Stop::input_end;
   for (; r < in_size; ++r) {
     if (w == out_room) {
       stop = Stop::output_full;
@@ -45,7 +45,7 @@ Transcoded utf32_to_utf16(const uint32_t* in, size_t in_size, unichar* out, size
       continue;
     }
     if (v > code_point_last) {
-      stop = Stop::ill_formed;
+      stop = Stop::bad_input;
       break;
     }
     if (out_room - w < 2) {

@@ -38,7 +38,7 @@ extern "C" TVU_API int32_t TVU_CALL uniutf8_nextChar(char* out, int32_t out_size
   // Room for one unit only, unless the first character is a four-byte sequence.
   const size_t room = in_size != 0 && p[0] >= 0xF0 ? 2 : 1;
   const tvu::text::Transcoded t = tvu::text::utf8_to_utf16(p, in_size, units, room);
-  if (t.stop == tvu::text::Stop::ill_formed) return tvu::text::utf_ill_formed;
+  if (t.stop == tvu::text::Stop::bad_input) return tvu::text::utf_ill_formed;
   if (t.written == 0) {
     units[0] = 1;  // the empty string's successor
   } else if (t.written == 1) {

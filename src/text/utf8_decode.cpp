@@ -28,7 +28,7 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
   unichar* o = out;
   unichar* const out_end = out + out_room;
   bool overlong = false;
-  Stop stop = Stop::end;
+  Stop stop = Stop::input_end;
   while (p != end) {
     // A block of bytes that can be decoded without room checks (no byte gives more than one
     // unit), and, up to three bytes before its end, without length checks.
@@ -113,7 +113,7 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
     if (b < 0x80) {
       length = 1, v = b;
     } else if (b < 0xC0) {
-      stop = Stop::ill_formed;
+      stop = Stop::bad_input;
       break;
     } else if (b < 0xE0) {
       length = 2, v = b & 0x1F;
@@ -122,7 +122,7 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
     } else if (b < 0xF8) {
       length = 4, v = b & 0x07;
     } else {
-      stop = Stop::ill_formed;
+      stop = Stop::bad_input;
       break;
     }
     bool complete = left >= length;
@@ -131,7 +131,7 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
       v = v << 6 | (p[k] & 0x3Fu);
     }
     if (!complete) {
-      stop = Stop::ill_formed;
+      stop = Stop::bad_input;
       break;
     }
     if (length == 4) {
@@ -140,7 +140,7 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
         break;
       }
       if (v > code_point_last) {
-        stop = Stop::ill_formed;
+        stop = Stop::bad_input;
         break;
       }
     }
@@ -197,7 +197,7 @@ extern "C" TVU_API int32_t TVU_CALL uniutf8_unicodeFromUTF8(unichar* out, const 
   if (p[0] >= 0xC0 && p[1] != 0) size = (p[0] >= 0xE0 && p[2] != 0) ? 3 : 2;
   unichar unit = 0;
   const tvu::text::Transcoded t = tvu::text::utf8_to_utf16(p, size, &unit, 1);
-  if (t.stop != tvu::text::Stop::end) return tvu::text::utf_ill_formed;
+  if (t.stop != tvu::text::Stop::input_end) return tvu::text::utf_ill_formed;
   *out = unit;
   return t.overlong ? tvu::text::utf_overlong : static_cast<int32_t>(t.read);
 }

@@ -66,7 +66,7 @@ struct BlockResult {
 [[gnu::noinline]] BlockResult encode_block(const unichar* p, const unichar* const block_end,
                                            uint8_t* o) {
   size_t pairs = 0;
-  Stop stop = Stop::end;
+  Stop stop = Stop::input_end;
   // Sixteen units at a time where they are all below 0x800; after a failed try the next
   // one waits longer, so that text these steps do not fit pays little for the tries.
   const unichar* next_wide_try = p;
@@ -120,7 +120,7 @@ struct BlockResult {
           continue;
         }
         if (u >= 0xFFFE) {
-          stop = Stop::ill_formed;
+          stop = Stop::bad_input;
           halted = true;
           break;
         }
@@ -139,7 +139,7 @@ struct BlockResult {
       }
     }
   }
-  return {p, o, pairs, stop == Stop::ill_formed};
+  return {p, o, pairs, stop == Stop::bad_input};
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ Transcoded utf16_to_utf8(const unichar* in, size_t in_size, uint8_t* out, size_t
   uint8_t* o = out;
   uint8_t* const out_end = out + out_room;
   size_t characters_left = max_characters;
-  Stop stop = Stop::end;
+  Stop stop = Stop::input_end;
   while (p != end && characters_left != 0) {
     // A block of units that can be converted without room or count checks: no unit takes
     // more than three bytes (and a byte of scratch after them) and none is more than one
@@ -167,7 +167,7 @@ Transcoded utf16_to_utf8(const unichar* in, size_t in_size, uint8_t* out, size_t
       p = r.p;
       o = r.o;
       if (r.ill_formed) {
-        stop = Stop::ill_formed;
+        stop = Stop::bad_input;
         break;
       }
       continue;
@@ -190,7 +190,7 @@ Transcoded utf16_to_utf8(const unichar* in, size_t in_size, uint8_t* out, size_t
       o += 2;
     } else if (length == 3) {
       if (u >= 0xFFFE) {
-        stop = Stop::ill_formed;
+        stop = Stop::bad_input;
         break;
       }
       o = put3(o, u);
@@ -212,7 +212,7 @@ namespace {
 constexpr size_t piece_units = 4096;
 
 tvu::text::Transcoded to_utf8_in_pieces(const unichar* in, uint8_t* out, size_t room) {
-  tvu::text::Transcoded total{0, 0, tvu::text::Stop::end, false};
+  tvu::text::Transcoded total{0, 0, tvu::text::Stop::input_end, false};
   while (true) {
     const size_t limit = tvu::text::scan_limit(room - total.written, 1);
     const size_t scan = limit < piece_units ? limit : piece_units;
@@ -226,7 +226,7 @@ tvu::text::Transcoded to_utf8_in_pieces(const unichar* in, uint8_t* out, size_t 
     total.read += t.read;
     total.written += t.written;
     total.stop = t.stop;
-    if (t.stop != tvu::text::Stop::end || complete) return total;
+    if (t.stop != tvu::text::Stop::input_end || complete) return total;
   }
 }
 

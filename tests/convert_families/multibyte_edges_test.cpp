@@ -203,4 +203,28 @@ TEST(MultibyteEdges, OptionBitZeroStopsBeforeTheCharacter) {
   }
 }
 
+// With the output full before an unmapped character, the double-byte EBCDIC sets, whose every
+// code is a pair, stop for the room; the sets of codes of several lengths look the character
+// up first and stop for it.
+TEST(MultibyteEdges, FullOutputOrOptionBitZeroFirst) {
+  const struct {
+    int32_t charset_id;
+    int32_t result;
+  } cases[] = {
+      {6, UNIRC_CVT_SUBSTITUTED},    {932, UNIRC_CVT_SUBSTITUTED},
+      {7, UNIRC_CVT_SUBSTITUTED},    {9, UNIRC_CVT_SUBSTITUTED},
+      {48, UNIRC_CVT_SUBSTITUTED},   {300, UNIRC_CVT_OUTPUT_TOO_SMALL},
+      {834, UNIRC_CVT_OUTPUT_TOO_SMALL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.charset_id);
+    Handle handle(c.charset_id);
+    handle.stop_at_unmapped();
+    const Converted out = to_bytes(handle.get(), std::u16string({u'\u3000', lone_surrogate[0]}), 3);
+    EXPECT_EQ(out.result, c.result);
+    EXPECT_EQ(out.stop, 1u);
+    EXPECT_EQ(out.bytes.size(), 2u);
+  }
+}
+
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(LoaderTest, AnyWidthOtherThanTwoIsReadByteForByte) {
   EXPECT_EQ(loaded.look_up(TableDirection::from_unicode, 0x0041), 0x41u);
 }
 
-TEST_F(LoaderTest, EntryStateDecidesBeforeTheFileIsOpened) {
+TEST_F(LoaderTest, PathsWithoutAReadableFileAreRefused) {
   const std::string missing = (dir_ / "missing.uct").string();
   {
     LoadedTable loaded(missing);
@@ -182,21 +182,9 @@ TEST_F(LoaderTest, EntryStateDecidesBeforeTheFileIsOpened) {
     LoadedTable loaded(std::u16string(folder.begin(), folder.end()) + u"\xD800.uct");
     EXPECT_EQ(loaded.result(), UNIRC_BAD_FILE_NAME);
   }
-  {
-    fs::create_directory(dir_ / "folder.uct");  // opens on POSIX, but is no file
-    LoadedTable loaded((dir_ / "folder.uct").string());
-    EXPECT_EQ(loaded.result(), UNIRC_CANNOT_READ_FILE);
-  }
-  LoadedTable loaded(write(sample_file(TableKind::single_byte)));
-  ASSERT_EQ(loaded.result(), UNIRC_OK);
-  tvu::tablefiles::CacheEntry* entry = loaded.entry();
-  // Already loaded: one more reader, nothing read.
-  EXPECT_EQ(tvu::convert::load_conversion_table(entry), UNIRC_OK);
-  EXPECT_EQ(entry->reader_count, 2u);
-  entry->writer_count = 1;
-  EXPECT_EQ(tvu::convert::load_conversion_table(entry), UNIRC_NOT_OPEN);
-  EXPECT_EQ(entry->reader_count, 2u);
-  entry->writer_count = 0;
+  fs::create_directory(dir_ / "folder.uct");  // opens on POSIX, but is no file
+  LoadedTable loaded((dir_ / "folder.uct").string());
+  EXPECT_EQ(loaded.result(), UNIRC_CANNOT_READ_FILE);
 }
 
 TEST_F(LoaderTest, MissingBlocksMeanNoTable) {

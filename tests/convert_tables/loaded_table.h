@@ -31,11 +31,14 @@ class LoadedTable {
   const tvu::convert::LoadedConversionTable& table() const {
     return *static_cast<const tvu::convert::LoadedConversionTable*>(entry_->payload);
   }
-  // Target of `source` in a direction; 0 = unmapped.
+  // Target of `source` in a direction (its high byte picks the page); 0 = unmapped.
   uint32_t look_up(tvu::convert::TableDirection direction, uint32_t source) const {
     tvu::convert::TablePages pages{};
     if (tvu::convert::table_pages(&table(), direction, pages) != UNIRC_OK) return 0;
-    return tvu::convert::look_up(pages, source);
+    const uint32_t high = source >> 8 & 0xFF;
+    const uint32_t low = source & 0xFF;
+    return pages.wide ? tvu::convert::page_at<uint16_t>(pages, high).target(low)
+                      : tvu::convert::page_at<uint8_t>(pages, high).target(low);
   }
 
  private:

@@ -44,7 +44,7 @@ class TableCacheTest : public ::testing::Test {
     for (CacheEntry* e = cache_.head; e != nullptr; e = e->next) ages.push_back(e->age);
     return ages;
   }
-  TableCache cache_{nullptr, &record_release, nullptr, Semaphore::conversion_cache};
+  TableCache cache_{nullptr, &record_release, Semaphore::conversion_cache};
   int payloads_[32] = {};
   int used_ = 0;
 };

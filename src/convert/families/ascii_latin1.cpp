@@ -1,9 +1,6 @@
 #include "convert/families/ascii_latin1.h"
 
-#include <cstring>
-
-#include "convert/routine_outcome.h"
-#include "convert/single_byte_runs.h"
+#include "convert/families/single_byte_runs.h"
 
 namespace tvu::convert {
 
@@ -21,12 +18,10 @@ int32_t latin1_from_unicode(uint8_t* output, int32_t output_size, const unichar*
 int32_t widen_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                          const uint8_t** stop, int32_t* count, const Converter&) {
   const auto room = static_cast<size_t>(output_size - 1);
-  const void* nul = std::memchr(input, 0, room);
-  const size_t length =
-      nul != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - input) : room;
+  const size_t length = text::terminated_length(input, room);
   for (size_t i = 0; i < length; ++i) output[i] = input[i];
-  return finish(output, output + length, input + length, stop, count, false,
-                ending_at(input + length));
+  return end_conversion(output, output + length, input + length, stop, count,
+                        why_stopped_at(input + length), false);
 }
 
 }  // namespace tvu::convert

@@ -8,11 +8,12 @@
 // Long conversions move from the table's pages to a direct array after a first part.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "convert/families/direct_targets.h"
 #include "convert/families/family_outcome.h"
 #include "convert/families/page_view.h"
+#include "frame/byte_swap.h"
+#include "text/terminated_strings.h"
 
 namespace tvu::convert {
 
@@ -47,7 +48,7 @@ Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const 
   // within reach: k characters need at most 2k bytes and k units. The terminator is looked
   // for once, as far as this run could read.
   const size_t scan = 2 * static_cast<size_t>(end - out) + 1;
-  const uint8_t* const known_end = in + strnlen(reinterpret_cast<const char*>(in), scan);
+  const uint8_t* const known_end = in + text::terminated_length(in, scan);
   for (;;) {
     const auto room = static_cast<size_t>(end - out);
     const auto safe_bytes = static_cast<size_t>(known_end - in);
@@ -128,8 +129,7 @@ Stop from_unicode_run(Cursor<uint8_t, unichar>& cursor, uint8_t* const end, cons
         why = Stop::output_full;
         break;
       }
-      out[0] = static_cast<uint8_t>(code >> 8);
-      out[1] = static_cast<uint8_t>(code);
+      frame::store_be16(out, static_cast<uint16_t>(code));
       out += 2;
       ++in;
       continue;
@@ -138,18 +138,11 @@ Stop from_unicode_run(Cursor<uint8_t, unichar>& cursor, uint8_t* const end, cons
       why = Stop::bad_input;
       break;
     }
+    if (code == 0) code = Traits::user_code(c, table, user_units);
     bool substitute = false;
-    if (code == 0) {
-      code = Traits::user_code(c, table, user_units);
-      if (code == 0) {
-        if (substitutes.stop_at_unmapped) {
-          substituted = true;
-          why = Stop::unmapped;
-          break;
-        }
-        substitute = true;
-        code = substitutes.pair;
-      }
+    if (!substitute_if_unmapped(code, substitutes.pair, substitute, substituted, substitutes)) {
+      why = Stop::unmapped;
+      break;
     }
     if (code <= 0xFF && !substitute) {
       if (out == end) {
@@ -162,8 +155,7 @@ Stop from_unicode_run(Cursor<uint8_t, unichar>& cursor, uint8_t* const end, cons
         why = Stop::output_full;
         break;
       }
-      out[0] = static_cast<uint8_t>(code >> 8);
-      out[1] = static_cast<uint8_t>(code);
+      frame::store_be16(out, static_cast<uint16_t>(code));
       out += 2;
     }
     substituted |= substitute;

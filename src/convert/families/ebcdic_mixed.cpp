@@ -1,42 +1,13 @@
 #include "convert/families/ebcdic_mixed.h"
 
-#include "convert/families/ebcdic_user_defined.h"
-#include "convert/families/family_handle.h"
+#include "convert/families/ebcdic_pairs.h"
+#include "frame/byte_swap.h"
 
 namespace tvu::convert {
 namespace {
 
 constexpr uint8_t shift_out = 0x0E;
 constexpr uint8_t shift_in = 0x0F;
-
-// The handle's two parts for one direction; false when either is missing.
-template <TableDirection direction>
-bool mixed_tables_of(const Converter& converter, UserDefinedArea user_area, MixedTables& tables) {
-  tables.single_byte = static_cast<const SingleByteTable*>(converter.builtin_table_1);
-  tables.user_area = user_area;
-  return tables.single_byte != nullptr &&
-         wide_pages_of(converter, direction, tables.double_byte) == UNIRC_OK;
-}
-
-template <UserDefinedArea user_area>
-int32_t mixed_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                           const unichar** stop, int32_t* count, const Converter& converter) {
-  MixedTables tables{};
-  if (!mixed_tables_of<TableDirection::from_unicode>(converter, user_area, tables))
-    return without_table(output, input, stop, count);
-  return ebcdic_mixed_from_unicode(output, output_size, input, stop, count, tables,
-                                   substitutes_of(converter));
-}
-
-template <UserDefinedArea user_area>
-int32_t mixed_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                         const uint8_t** stop, int32_t* count, const Converter& converter) {
-  MixedTables tables{};
-  if (!mixed_tables_of<TableDirection::to_unicode>(converter, user_area, tables))
-    return without_table(output, input, stop, count);
-  return ebcdic_mixed_to_unicode(output, output_size, input, stop, count, tables,
-                                 substitutes_of(converter));
-}
 
 }  // namespace
 
@@ -45,12 +16,11 @@ int32_t mixed_to_unicode(unichar* output, int32_t output_size, const uint8_t* in
 // written with room for the shift-in that closes the output, so that room always remains.
 int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
                                   const unichar** stop, int32_t* count, const MixedTables& tables,
-                                  const Substitutes& substitutes) {
-  const SingleByteTable single_byte = *tables.single_byte;
+                                  UserDefinedArea user_area, const Substitutes& substitutes) {
+  const SingleByteTable single_byte = tables.single_byte;
   const WidePages pages = tables.double_byte;
-  const uint32_t user_units = tables.user_area == UserDefinedArea::by_rule
-                                  ? ebcdic_user_units(substitutes.user_defined_size)
-                                  : 0;
+  const uint32_t user_units =
+      user_area == UserDefinedArea::by_rule ? ebcdic_user_units(substitutes.user_defined_size) : 0;
   uint8_t* out = output;
   uint8_t* const end = output + (output_size - 1);
   const unichar* in = input;
@@ -60,17 +30,14 @@ int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const un
   for (;;) {
     const uint32_t c = *in;
     if (c == 0) break;
-    uint8_t byte = 0;
+    uint32_t byte = 0;
     bool substitute = false;
     if (c == shift_out || c == shift_in) {
-      // The shift controls cannot stand for themselves.
-      if (substitutes.stop_at_unmapped) {
-        substituted = true;
+      // The shift controls cannot stand for themselves: no byte is theirs.
+      if (!substitute_if_unmapped(byte, substitutes.byte, substitute, substituted, substitutes)) {
         why = Stop::unmapped;
         break;
       }
-      substitute = true;
-      byte = substitutes.byte;
     } else if (is_noncharacter(c)) {
       why = Stop::bad_input;
       break;
@@ -87,24 +54,15 @@ int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const un
         *out++ = shift_in;
         double_byte_mode = false;
       }
-      *out++ = byte;
+      *out++ = static_cast<uint8_t>(byte);
       substituted |= substitute;
       ++in;
       continue;
     }
-    uint32_t code = pages.look_up(c);
-    // A target without a lead byte cannot be written as a pair.
-    if (code <= 0xFF) {
-      code = pages.has_page(c >> 8) ? 0 : ebcdic_user_code_of_unit(c, user_units);
-      if (code == 0) {
-        if (substitutes.stop_at_unmapped) {
-          substituted = true;
-          why = Stop::unmapped;
-          break;
-        }
-        substitute = true;
-        code = substitutes.pair;
-      }
+    uint32_t code = ebcdic_pair_of_unit(pages, c, user_units);
+    if (!substitute_if_unmapped(code, substitutes.pair, substitute, substituted, substitutes)) {
+      why = Stop::unmapped;
+      break;
     }
     // The pair and the closing shift-in, and the shift-out when it is still to come.
     const ptrdiff_t needed = double_byte_mode ? 3 : 4;
@@ -116,8 +74,7 @@ int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const un
       *out++ = shift_out;
       double_byte_mode = true;
     }
-    out[0] = static_cast<uint8_t>(code >> 8);
-    out[1] = static_cast<uint8_t>(code);
+    frame::store_be16(out, static_cast<uint16_t>(code));
     out += 2;
     substituted |= substitute;
     ++in;
@@ -134,10 +91,10 @@ int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const un
 
 int32_t ebcdic_mixed_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                                 const uint8_t** stop, int32_t* count, const MixedTables& tables,
-                                const Substitutes& substitutes) {
-  const uint16_t* const single_byte = tables.single_byte->to_unicode;
+                                UserDefinedArea user_area, const Substitutes& substitutes) {
+  const uint16_t* const single_byte = tables.single_byte.to_unicode;
   const WidePages pages = tables.double_byte;
-  const bool user_rule = tables.user_area == UserDefinedArea::by_rule;
+  const bool user_rule = user_area == UserDefinedArea::by_rule;
   unichar* out = output;
   unichar* const end = output + (output_size - 1);
   const uint8_t* in = input;
@@ -186,12 +143,11 @@ int32_t ebcdic_mixed_to_unicode(unichar* output, int32_t output_size, const uint
       length = 1;
     } else {
       const uint32_t trail = in[1];
-      if (!in_range(byte, 0x40, 0xFE) || !in_range(trail, 0x40, 0xFE)) {
+      if (!is_ebcdic_pair(byte, trail)) {
         why = Stop::bad_input;
         break;
       }
-      unit = user_rule && !pages.has_page(byte) ? ebcdic_user_unit_of_pair(byte, trail) : 0;
-      if (unit == 0) unit = pages.look_up(byte << 8 | trail);
+      unit = ebcdic_unit_of_pair(pages, byte, trail, user_rule);
       length = 2;
     }
     if (!replace_if_unmapped(unit, substituted, substitutes)) {
@@ -202,34 +158,6 @@ int32_t ebcdic_mixed_to_unicode(unichar* output, int32_t output_size, const uint
     in += length;
   }
   return end_conversion(output, out, in, stop, count, why, substituted);
-}
-
-int32_t ebcdic_mixed_japanese_from_unicode(uint8_t* output, int32_t output_size,
-                                           const unichar* input, const unichar** stop,
-                                           int32_t* count, const Converter& converter) {
-  return mixed_from_unicode<UserDefinedArea::by_rule>(output, output_size, input, stop, count,
-                                                      converter);
-}
-
-int32_t ebcdic_mixed_japanese_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                                         const uint8_t** stop, int32_t* count,
-                                         const Converter& converter) {
-  return mixed_to_unicode<UserDefinedArea::by_rule>(output, output_size, input, stop, count,
-                                                    converter);
-}
-
-int32_t ebcdic_mixed_second_kind_from_unicode(uint8_t* output, int32_t output_size,
-                                              const unichar* input, const unichar** stop,
-                                              int32_t* count, const Converter& converter) {
-  return mixed_from_unicode<UserDefinedArea::none>(output, output_size, input, stop, count,
-                                                   converter);
-}
-
-int32_t ebcdic_mixed_second_kind_to_unicode(unichar* output, int32_t output_size,
-                                            const uint8_t* input, const uint8_t** stop,
-                                            int32_t* count, const Converter& converter) {
-  return mixed_to_unicode<UserDefinedArea::none>(output, output_size, input, stop, count,
-                                                 converter);
 }
 
 }  // namespace tvu::convert

@@ -4,40 +4,29 @@
 // the output of a call ends in it.
 #include <cstdint>
 
-#include "convert/converter.h"
 #include "convert/families/ebcdic_double_byte.h"
-#include "convert/families/ebcdic_single_byte_table.h"
-#include "convert/families/family_outcome.h"
-#include "convert/families/page_view.h"
+#include "convert/families/ebcdic_single_byte.h"
+#include "convert/families/family_handle.h"
 
 namespace tvu::convert {
 
+// The single-byte part is the handle's first built-in table, the double-byte part its loaded
+// table.
 struct MixedTables {
-  const SingleByteTable* single_byte;
+  SingleByteTable single_byte;
   WidePages double_byte;
-  UserDefinedArea user_area;  // by rule for the Japanese sets
 };
+
+inline bool tables_of(const Converter& converter, TableDirection direction, MixedTables& tables) {
+  return tables_of(converter, direction, tables.single_byte) &&
+         tables_of(converter, direction, tables.double_byte);
+}
 
 int32_t ebcdic_mixed_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
                                   const unichar** stop, int32_t* count, const MixedTables& tables,
-                                  const Substitutes& substitutes);
+                                  UserDefinedArea user_area, const Substitutes& substitutes);
 int32_t ebcdic_mixed_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                                 const uint8_t** stop, int32_t* count, const MixedTables& tables,
-                                const Substitutes& substitutes);
-
-// The routines of the registry: the single-byte part is the handle's first built-in table,
-// the double-byte part its loaded table.
-int32_t ebcdic_mixed_japanese_from_unicode(uint8_t* output, int32_t output_size,
-                                           const unichar* input, const unichar** stop,
-                                           int32_t* count, const Converter& converter);
-int32_t ebcdic_mixed_japanese_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                                         const uint8_t** stop, int32_t* count,
-                                         const Converter& converter);
-int32_t ebcdic_mixed_second_kind_from_unicode(uint8_t* output, int32_t output_size,
-                                              const unichar* input, const unichar** stop,
-                                              int32_t* count, const Converter& converter);
-int32_t ebcdic_mixed_second_kind_to_unicode(unichar* output, int32_t output_size,
-                                            const uint8_t* input, const uint8_t** stop,
-                                            int32_t* count, const Converter& converter);
+                                UserDefinedArea user_area, const Substitutes& substitutes);
 
 }  // namespace tvu::convert

@@ -1,8 +1,6 @@
 #include "convert/families/ebcdic_single_byte.h"
 
-#include <cstring>
-
-#include "convert/families/family_handle.h"
+#include "text/terminated_strings.h"
 
 namespace tvu::convert {
 
@@ -12,15 +10,14 @@ int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, co
                                         const unichar** stop, int32_t* count,
                                         const SingleByteTable& table,
                                         const Substitutes& substitutes) {
-  const uint8_t* const page_of_high_byte = table.page_of_high_byte;
-  const uint8_t* const pages = table.pages;
+  const SingleByteTable pages = table;
   const auto room = static_cast<size_t>(output_size - 1);
   bool substituted = false;
   Stop why = Stop::input_end;
   size_t i = 0;
   for (; i < room; ++i) {
     const uint32_t c = input[i];
-    uint8_t byte = pages[(uint32_t{page_of_high_byte[c >> 8]} << 8) | (c & 0xFF)];
+    uint8_t byte = byte_of_unit(pages, c);
     if (byte == 0) {
       if (c == 0) break;
       substituted = true;
@@ -42,8 +39,7 @@ int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, cons
                                       const SingleByteTable& table,
                                       const Substitutes& substitutes) {
   const uint16_t* const to_unicode = table.to_unicode;
-  const size_t length =
-      strnlen(reinterpret_cast<const char*>(input), static_cast<size_t>(output_size - 1));
+  const size_t length = text::terminated_length(input, static_cast<size_t>(output_size - 1));
   bool substituted = false;
   Stop why = Stop::input_end;
   size_t i = 0;
@@ -79,24 +75,6 @@ int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, cons
   }
   if (i == length && input[i] != 0) why = Stop::output_full;
   return end_conversion(output, output + i, input + i, stop, count, why, substituted);
-}
-
-int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                                        const unichar** stop, int32_t* count,
-                                        const Converter& converter) {
-  const auto* table = static_cast<const SingleByteTable*>(converter.builtin_table_1);
-  if (table == nullptr) return without_table(output, input, stop, count);
-  return ebcdic_single_byte_from_unicode(output, output_size, input, stop, count, *table,
-                                         substitutes_of(converter));
-}
-
-int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                                      const uint8_t** stop, int32_t* count,
-                                      const Converter& converter) {
-  const auto* table = static_cast<const SingleByteTable*>(converter.builtin_table_1);
-  if (table == nullptr) return without_table(output, input, stop, count);
-  return ebcdic_single_byte_to_unicode(output, output_size, input, stop, count, *table,
-                                       substitutes_of(converter));
 }
 
 }  // namespace tvu::convert

@@ -59,7 +59,7 @@ int32_t euc_jp_from_unicode(uint8_t* output, int32_t output_size, const unichar*
                             SingleShift2 single_shift_2_use, const Substitutes& substitutes) {
   const WidePages pages = table;
   const bool katakana = single_shift_2_use == SingleShift2::supported;
-  return encode_multibyte<0x7F>(
+  return encode_multibyte<0x7F, any_length>(
       output, output_size, input, stop, count, substitutes,
       [pages, katakana](uint32_t c) -> WrittenCode {
         const uint32_t code = remap_extension(pages.look_up(c));

@@ -2,6 +2,7 @@
 
 #include "convert/families/lead_bytes.h"
 #include "convert/families/multibyte_loops.h"
+#include "frame/byte_swap.h"
 
 namespace tvu::convert {
 namespace {
@@ -20,7 +21,7 @@ int32_t euc_tw_from_unicode(uint8_t* output, int32_t output_size, const unichar*
                             const unichar** stop, int32_t* count, const WidePages& table,
                             const Substitutes& substitutes) {
   const WidePages pages = table;
-  return encode_multibyte<0x80>(
+  return encode_multibyte<0x80, any_length>(
       output, output_size, input, stop, count, substitutes, [pages](uint32_t c) -> WrittenCode {
         const uint32_t code = pages.look_up(c);
         if (code == 0) return {0, 0};
@@ -40,14 +41,14 @@ int32_t euc_tw_to_unicode(unichar* output, int32_t output_size, const uint8_t* i
                           const uint8_t** stop, int32_t* count, const WidePages& table,
                           const Substitutes& substitutes) {
   const WidePages pages = table;
-  return decode_multibyte(
+  return decode_multibyte<0x80>(
       output, output_size, input, stop, count, substitutes,
       [pages](const uint8_t* in, ReadCharacter& character) {
         const uint32_t byte = in[0];
         if (is_euc_byte(byte)) {
           // Plane 1; a second byte outside 0xA1..0xFE would read as a plane-2 code.
           if (!is_euc_byte(in[1])) return false;
-          character = {pages.look_up(byte << 8 | in[1]), 2};
+          character = {pages.look_up(frame::load_be16(in)), 2};
           return true;
         }
         if (byte == single_shift_2) {

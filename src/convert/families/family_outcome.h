@@ -1,20 +1,17 @@
 #pragma once
-// How every converter family's routine ends: the output terminated, the count (terminator
-// included) and the stop position reported, the result picked from what happened.
+// How every converter routine ends: the output terminated, the count (terminator included)
+// and the stop position reported, the result picked from why the conversion stopped and
+// whether anything was substituted on the way.
 #include <cstdint>
 
 #include "talvekuni.h"
+#include "text/conversion_stop.h"
 
 namespace tvu::convert {
 
-enum class Stop : uint8_t {
-  input_end,    // at the input's NUL
-  output_full,  // the output filled while input remained
-  unmapped,     // option bit 0: before a character that cannot be converted
-  bad_input,    // before input that cannot be converted at all
-};
+using text::Stop;
 
-constexpr int32_t family_result(Stop why, bool substituted) {
+constexpr int32_t conversion_result(Stop why, bool substituted) {
   switch (why) {
     case Stop::bad_input:
       return UNIRC_CVT_BAD_INPUT;
@@ -35,7 +32,14 @@ inline int32_t end_conversion(Out* output, Out* out, const In* in, const In** st
   *out = 0;
   *count = static_cast<int32_t>(out - output) + 1;
   *stop = in;
-  return family_result(why, substituted);
+  return conversion_result(why, substituted);
+}
+
+// Why a loop stopped that left off at `in` without stopping on purpose: the output filled
+// while input remained, or the input ended (the output may have filled at its very end).
+template <class In>
+constexpr Stop why_stopped_at(const In* in) {
+  return *in != 0 ? Stop::output_full : Stop::input_end;
 }
 
 // What a family reads from its handle besides the tables.
@@ -48,14 +52,32 @@ struct Substitutes {
 
 constexpr unichar replacement_unit = 0xFFFD;
 
-// An unmapped character (unit 0) becomes the replacement unit, or with option bit 0 stops
-// the conversion; either way it counts as substituted. False when the conversion stops.
+// To UTF-16: an unmapped character (unit 0) becomes the replacement unit, or with option
+// bit 0 stops the conversion; either way it counts as substituted. False when the
+// conversion stops.
 inline bool replace_if_unmapped(uint32_t& unit, bool& substituted, const Substitutes& substitutes) {
   if (unit != 0) [[likely]]
     return true;
   substituted = true;
   if (substitutes.stop_at_unmapped) return false;
   unit = replacement_unit;
+  return true;
+}
+
+// From UTF-16: an unmapped unit (code 0) takes `substitution`, or with option bit 0 stops
+// the conversion and counts as substituted. False when the conversion stops. `substitute`
+// tells that the code is the substitution, which counts once it is written (the output may
+// have no room for it).
+inline bool substitute_if_unmapped(uint32_t& code, uint32_t substitution, bool& substitute,
+                                   bool& substituted, const Substitutes& substitutes) {
+  if (code != 0) [[likely]]
+    return true;
+  if (substitutes.stop_at_unmapped) {
+    substituted = true;
+    return false;
+  }
+  substitute = true;
+  code = substitution;
   return true;
 }
 

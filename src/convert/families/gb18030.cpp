@@ -3,6 +3,7 @@
 #include "convert/families/gb18030_range_table.h"
 #include "convert/families/lead_bytes.h"
 #include "convert/families/multibyte_loops.h"
+#include "frame/byte_swap.h"
 
 namespace tvu::convert {
 namespace {
@@ -18,48 +19,49 @@ constexpr uint32_t sequence_at(uint32_t index) {
   return b1 << 24 | b2 << 16 | b3 << 8 | b4;
 }
 
+// The range that holds a key, by `place(range)`: below 0 when the key lies before the range,
+// above 0 when after it, 0 inside it; null when no range holds the key.
+template <class Place>
+const Gb18030Range* range_holding(Place place) {
+  uint32_t low = 0;
+  uint32_t high = gb18030_range_count;
+  while (low < high) {
+    const uint32_t middle = (low + high) / 2;
+    const int32_t where = place(gb18030_ranges[middle]);
+    if (where < 0)
+      high = middle;
+    else if (where > 0)
+      low = middle + 1;
+    else
+      return &gb18030_ranges[middle];
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 uint32_t gb18030_sequence_of_unit(uint32_t unit) {
-  uint32_t low = 0;
-  uint32_t high = gb18030_range_count;
-  while (low < high) {
-    const uint32_t middle = (low + high) / 2;
-    const Gb18030Range& range = gb18030_ranges[middle];
-    if (unit < range.first) {
-      high = middle;
-    } else if (unit - range.first >= range.count) {
-      low = middle + 1;
-    } else {
-      return sequence_at(gb18030_linear_index(range.first_sequence) + (unit - range.first));
-    }
-  }
-  return 0;
+  const Gb18030Range* range = range_holding([unit](const Gb18030Range& r) {
+    return unit < r.first ? -1 : unit - r.first >= r.count ? 1 : 0;
+  });
+  if (range == nullptr) return 0;
+  return sequence_at(gb18030_linear_index(range->first_sequence) + (unit - range->first));
 }
 
 uint32_t gb18030_unit_of_sequence(uint32_t sequence) {
-  uint32_t low = 0;
-  uint32_t high = gb18030_range_count;
-  while (low < high) {
-    const uint32_t middle = (low + high) / 2;
-    const Gb18030Range& range = gb18030_ranges[middle];
-    if (sequence < range.first_sequence) {
-      high = middle;
-    } else if (sequence > range.last_sequence) {
-      low = middle + 1;
-    } else {
-      return range.first +
-             (gb18030_linear_index(sequence) - gb18030_linear_index(range.first_sequence));
-    }
-  }
-  return 0;
+  const Gb18030Range* range = range_holding([sequence](const Gb18030Range& r) {
+    return sequence < r.first_sequence ? -1 : sequence > r.last_sequence ? 1 : 0;
+  });
+  if (range == nullptr) return 0;
+  return range->first +
+         (gb18030_linear_index(sequence) - gb18030_linear_index(range->first_sequence));
 }
 
 int32_t gb18030_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
                              const unichar** stop, int32_t* count, const WidePages& table,
                              const Substitutes& substitutes) {
   const WidePages pages = table;
-  return encode_multibyte<0x7F>(
+  return encode_multibyte<0x7F, any_length>(
       output, output_size, input, stop, count, substitutes, [pages](uint32_t c) -> WrittenCode {
         const uint32_t code = pages.look_up(c);
         if (code != 0) return {code, code <= 0xFF ? 1u : 2u};
@@ -72,19 +74,18 @@ int32_t gb18030_to_unicode(unichar* output, int32_t output_size, const uint8_t* 
                            const uint8_t** stop, int32_t* count, const WidePages& table,
                            const Substitutes& substitutes) {
   const WidePages pages = table;
-  return decode_multibyte(
+  return decode_multibyte<0x80>(
       output, output_size, input, stop, count, substitutes,
       [pages](const uint8_t* in, ReadCharacter& character) {
         const uint32_t byte = in[0];
         const uint32_t second = in[1];
         if (byte == 0x80 || byte == 0xFF || second == 0) return false;
         if (!in_range(second, 0x30, 0x39)) {
-          character = {pages.look_up(byte << 8 | second), 2};
+          character = {pages.look_up(frame::load_be16(in)), 2};
           return true;
         }
         if (!in_range(in[2], 0x81, 0xFE) || !in_range(in[3], 0x30, 0x39)) return false;
-        character = {
-            gb18030_unit_of_sequence(byte << 24 | second << 16 | uint32_t{in[2]} << 8 | in[3]), 4};
+        character = {gb18030_unit_of_sequence(frame::load_be32(in)), 4};
         return true;
       });
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The loops that the EUC and GB 18030 families share: ASCII is itself; every other character
-// is read or written by the family.
+// The loops that the EUC, GB 18030 and double-byte EBCDIC families share: the bytes and units
+// below a family's bound are themselves; every other character is read or written by the
+// family.
 #include <cstdint>
 
 #include "convert/families/family_outcome.h"
@@ -14,10 +15,11 @@ struct ReadCharacter {
   uint32_t length;
 };
 
-// `read(in, character)` reads the character that starts with a byte from 0x80 up; false for
-// input that cannot be converted, before which the conversion stops. An unmapped character
-// is substituted or, with option bit 0, stops the conversion.
-template <class Read>
+// `read(in, character)` reads the character that starts with a byte from `itself_below` up
+// (the bytes below are their own units; 1: only the terminator); false for input that
+// cannot be converted, before which the conversion stops. An unmapped character is
+// substituted or, with option bit 0, stops the conversion.
+template <uint32_t itself_below, class Read>
 int32_t decode_multibyte(unichar* output, int32_t output_size, const uint8_t* input,
                          const uint8_t** stop, int32_t* count, const Substitutes& substitutes,
                          Read read) {
@@ -33,7 +35,7 @@ int32_t decode_multibyte(unichar* output, int32_t output_size, const uint8_t* in
       why = Stop::output_full;
       break;
     }
-    if (byte < 0x80) {
+    if (byte < itself_below) {
       *out++ = static_cast<unichar>(byte);
       ++in;
       continue;
@@ -53,18 +55,25 @@ int32_t decode_multibyte(unichar* output, int32_t output_size, const uint8_t* in
   return end_conversion(output, out, in, stop, count, why, substituted);
 }
 
-// A code as the family writes it: `length` (1, 2 or 4) bytes, high byte first; length 0
-// when the unit has no mapping, `unwritable` when the unit cannot be converted at all.
+// A code as the family writes it: `length` (1, 2 or 4) bytes, high byte first; code and
+// length 0 when the unit has no mapping, length `unwritable` when the unit cannot be
+// converted at all.
 struct WrittenCode {
   uint32_t code;
   uint32_t length;
 };
 constexpr uint32_t unwritable = 0xFF;
 
+// The length of the codes of a family whose codes all have the same length; any_length when
+// they differ.
+constexpr uint32_t any_length = 0;
+
 // `write(unit)` gives the code of a unit from `itself_below` up (the units below are their
-// own bytes). An unmapped unit is written as the double-byte substitution or, with option
-// bit 0, stops the conversion; U+FFFE and U+FFFF stop it as bad input.
-template <uint32_t itself_below, class Write>
+// own bytes; 1: only the terminator). An unmapped unit is written as the double-byte
+// substitution or, with option bit 0, stops the conversion; U+FFFE and U+FFFF stop it as bad
+// input. When every code has `code_length` bytes, an output without room for one stops the
+// conversion before the unit is looked up.
+template <uint32_t itself_below, uint32_t code_length, class Write>
 int32_t encode_multibyte(uint8_t* output, int32_t output_size, const unichar* input,
                          const unichar** stop, int32_t* count, const Substitutes& substitutes,
                          Write write) {
@@ -89,19 +98,25 @@ int32_t encode_multibyte(uint8_t* output, int32_t output_size, const unichar* in
       why = Stop::bad_input;
       break;
     }
+    if constexpr (code_length != any_length) {
+      if (static_cast<uint32_t>(end - out) < code_length) {
+        why = Stop::output_full;
+        break;
+      }
+    }
     WrittenCode written = write(c);
     if (written.length == unwritable) {
       why = Stop::bad_input;
       break;
     }
-    const bool substitute = written.length == 0;
-    if (substitute) {
-      if (substitutes.stop_at_unmapped) {
-        substituted = true;
+    bool substitute = false;
+    if (written.length == 0) {
+      if (!substitute_if_unmapped(written.code, substitutes.pair, substitute, substituted,
+                                  substitutes)) {
         why = Stop::unmapped;
         break;
       }
-      written = {substitutes.pair, 2};
+      written.length = 2;
     }
     if (static_cast<uint32_t>(end - out) < written.length) {
       why = Stop::output_full;

@@ -1,41 +1,10 @@
 #include "convert/families/single_byte_table.h"
 
-#include <cstring>
-
-#include "convert/routine_outcome.h"
-#include "convert/single_byte_runs.h"
-#include "convert/table_of_handle.h"
+#include "convert/families/family_handle.h"
+#include "convert/families/single_byte_runs.h"
 
 namespace tvu::convert {
 namespace {
-
-// One page of a table: targets for the low bytes first..first + span - 1. A missing page has
-// a span of 0. The loader checked that every page lies inside its block.
-template <class Element>
-struct Page {
-  const unsigned char* targets;
-  uint32_t first;
-  uint32_t span;
-
-  uint32_t target(uint32_t low) const {
-    const uint32_t k = low - first;  // wraps for low < first
-    if (k >= span) return 0;
-    Element value;
-    std::memcpy(&value, targets + sizeof(Element) * k, sizeof value);
-    return value;
-  }
-};
-
-template <class Element>
-Page<Element> page_at(const TablePages& pages, uint32_t high) {
-  const uint32_t offset = pages.index[high];
-  if (offset == missing_page) return {nullptr, 0, 0};
-  Element bounds[2];
-  std::memcpy(bounds, pages.data + offset, sizeof bounds);
-  const uint32_t first = bounds[0];
-  const uint32_t last = bounds[1];
-  return {pages.data + offset + sizeof bounds, first, last >= first ? last - first + 1 : 0};
-}
 
 // From UTF-16, one unit at a time. Text mostly stays on one page, so the page of the
 // previous unit is kept.
@@ -58,7 +27,7 @@ class PageWalker {
  private:
   const TablePages& pages_;
   uint32_t page_high_ = 0x100;  // no page yet
-  Page<Element> page_{nullptr, 0, 0};
+  TablePage<Element> page_{nullptr, 0, 0};
 };
 
 template <class Element>
@@ -75,18 +44,12 @@ template <class Element>
 int32_t widen_through(const TablePages& pages, unichar* output, int32_t output_size,
                       const uint8_t* input, const uint8_t** stop, int32_t* count,
                       const Converter& converter) {
-  const Page<Element> page = page_at<Element>(pages, 0);
+  const TablePage<Element> page = page_at<Element>(pages, 0);
   const auto unit_of = [&page](uint32_t byte) {
     const uint32_t target = page.target(byte);
     return static_cast<unichar>(target <= 0xFFFF ? target : 0);
   };
   return widen_runs(output, output_size, input, stop, count, converter, unit_of);
-}
-
-template <class Out, class In>
-int32_t no_table(Out* output, const In* input, const In** stop, int32_t* count) {
-  finish(output, output, input, stop, count, false, Ending::input_done);
-  return UNIRC_CVT_NO_TABLE;
 }
 
 }  // namespace
@@ -96,7 +59,7 @@ int32_t single_byte_table_from_unicode(uint8_t* output, int32_t output_size,
                                        int32_t* count, const Converter& converter) {
   TablePages pages{};
   if (handle_pages(converter, TableDirection::from_unicode, pages) != UNIRC_OK)
-    return no_table(output, input, stop, count);
+    return without_table(output, input, stop, count);
   return pages.wide ? narrow_through<uint16_t>(pages, output, output_size, input, stop, count,
                                                converter)
                     : narrow_through<uint8_t>(pages, output, output_size, input, stop, count,
@@ -109,7 +72,7 @@ int32_t single_byte_table_to_unicode(unichar* output, int32_t output_size, const
   TablePages pages{};
   if (handle_pages(converter, TableDirection::to_unicode, pages) != UNIRC_OK ||
       pages.index[0] == missing_page)
-    return no_table(output, input, stop, count);
+    return without_table(output, input, stop, count);
   return pages.wide ? widen_through<uint16_t>(pages, output, output_size, input, stop, count,
                                               converter)
                     : widen_through<uint8_t>(pages, output, output_size, input, stop, count,

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "convert/converter.h"
-#include "convert/routine_outcome.h"
-#include "text/utf16.h"
+#include "convert/families/family_outcome.h"
+#include "text/terminated_strings.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -57,12 +57,12 @@ int32_t narrow_blocks(uint8_t* output, int32_t output_size, const unichar* input
       }
       substituted = true;
       if (converter.stops_at_unmapped())
-        return finish(output, output + i, input + i, stop, count, true, Ending::stopped_unmapped);
+        return end_conversion(output, output + i, input + i, stop, count, Stop::unmapped, true);
       output[i] = converter.substitution_byte();
     }
   }
-  return finish(output, output + length, input + length, stop, count, substituted,
-                ending_at(input + length));
+  return end_conversion(output, output + length, input + length, stop, count,
+                        why_stopped_at(input + length), substituted);
 }
 
 // Eight bytes of the map for the eight units of `low` and `high` (four each, first unit
@@ -234,9 +234,7 @@ int32_t widen_runs(unichar* output, int32_t output_size, const uint8_t* input,
                    const uint8_t** stop, int32_t* count, const Converter& converter,
                    UnitOf unit_of) {
   const auto room = static_cast<size_t>(output_size - 1);
-  const void* nul = std::memchr(input, 0, room);
-  const size_t length =
-      nul != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - input) : room;
+  const size_t length = text::terminated_length(input, room);
   UnitMap map;
   const bool use_map = length >= map_worth;
   // Most tables map the ASCII bytes to themselves; then ASCII blocks need no lookups.
@@ -265,12 +263,12 @@ int32_t widen_runs(unichar* output, int32_t output_size, const uint8_t* input,
       }
       substituted = true;
       if (converter.stops_at_unmapped())
-        return finish(output, output + i, input + i, stop, count, true, Ending::stopped_unmapped);
-      output[i] = 0xFFFD;
+        return end_conversion(output, output + i, input + i, stop, count, Stop::unmapped, true);
+      output[i] = replacement_unit;
     }
   }
-  return finish(output, output + length, input + length, stop, count, substituted,
-                ending_at(input + length));
+  return end_conversion(output, output + length, input + length, stop, count,
+                        why_stopped_at(input + length), substituted);
 }
 
 }  // namespace tvu::convert
