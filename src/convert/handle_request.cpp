@@ -114,9 +114,9 @@ int32_t get_handle(int32_t charset_id, const i18nuni_Request* request, const uni
 
   if (request == nullptr) return UNIRC_BAD_REQUEST;
   uint16_t path[tablefiles::path_units];
-  const int32_t found =
-      tablefiles::table_file_search(path, tablefiles::path_units, static_cast<int32_t>(request->location_kind),
-                               tablefiles::conversion_table, choice.table_name, directory, nullptr);
+  const int32_t found = tablefiles::table_file_search(
+      path, tablefiles::path_units, static_cast<int32_t>(request->location_kind),
+      tablefiles::conversion_table, choice.table_name, directory, nullptr);
   if (found != UNIRC_OK) return found;
 
   Converter* handle = new_handle(*choice.descriptor);

@@ -235,8 +235,8 @@ void cache_unused_table() {
   const i18nuni_Request request{1, 0, 0};
   tvu::tablefiles::CacheEntry* entry = nullptr;
   const std::u16string path = u"unused.uct";
-  SCENARIO_CHECK(tvu::tablefiles::make_entry(reinterpret_cast<const uint16_t*>(path.c_str()), &request,
-                                        &entry) == UNIRC_OK);
+  SCENARIO_CHECK(tvu::tablefiles::make_entry(reinterpret_cast<const uint16_t*>(path.c_str()),
+                                             &request, &entry) == UNIRC_OK);
   entry->payload = tvu::convert::new_loaded_table();
   tvu::tablefiles::insert_entry(tvu::convert::conversion_cache(), entry);
   entry->reference_count = 0;
