@@ -2,9 +2,9 @@
 numbers for the first and the second characters and a matrix by those numbers that holds
 the composite."""
 
-from chars.emit import Family, Source, TwoStage, format_numbers
+from chars.emit import Family, Source, TwoStage
 from chars.ucd import NORM_PROPS, UNICODE_DATA
-from generator_frame import require
+from generator_frame import format_numbers, require
 
 def composition_pairs(chars, excluded):
     pairs = {}

@@ -1,9 +1,9 @@
 """The compatibility-zone fold: for each unit of U+FF60..U+FFEE the unit its narrow or wide
 form folds to (0 for none), with the sound marks folded to their spacing forms."""
 
-from chars.emit import Family, Source, format_numbers
+from chars.emit import Family, Source
 from chars.ucd import UNICODE_DATA
-from generator_frame import require
+from generator_frame import format_numbers, require
 
 def czone_fold(chars):
     fold = []

@@ -2,9 +2,9 @@
 as an index per code point into a list of strings in one pool of units, with the combining
 class of the character that starts at each unit of the pool."""
 
-from chars.emit import Family, Source, TwoStage, format_numbers
+from chars.emit import Family, Source, TwoStage
 from chars.ucd import CODE_SPACE, HANGUL_COUNT, HANGUL_FIRST, UNICODE_DATA, hangul_parts
-from generator_frame import require
+from generator_frame import format_numbers, require
 
 def full_decomposition(chars, cp, compatibility, memo):
     key = (cp, compatibility)

@@ -1,8 +1,8 @@
 """Soundex tables, fixed rather than read: the letter and the digit of each Latin-1 byte and
 the digit of each Thai consonant and vowel from U+0E01."""
 
-from chars.emit import Family, Source, format_numbers
-from generator_frame import require
+from chars.emit import Family, Source
+from generator_frame import format_numbers, require
 
 def soundex_tables():
     first = [0] * 256
