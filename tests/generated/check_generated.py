@@ -14,6 +14,7 @@ import tempfile
 GENERATORS = {
     "chars": ("gen_chars.py", "src/chars/generated", True),
     "charsets": ("import_charsets.py", "data/charsets", True),
+    "collation": ("gen_collation.py", "src/collate/generated", True),
     "ebcdic": ("gen_ebcdic_tables.py", "src/convert/generated", False),
     "gb18030": ("gen_gb18030_ranges.py", "src/convert/generated", False),
 }

@@ -1,0 +1,152 @@
+"""The C++ form of the collation data: the pages as arrays of words (first low byte, last
+low byte, weights), the lists in the forms of collate/collation_data.h ended by list_end,
+and collation_tables.h, which declares them."""
+
+from generator_frame import cpp_source, format_numbers
+
+NAMESPACE = "tvu::collate::generated"
+HEADER = "collation_tables.h"
+PAGE_TABLE_SIZE = 256
+FULL_PAGE_WORDS = 2 + 256
+
+
+def word(value):
+    return "0x%08X" % value
+
+
+def unit(value):
+    return "0x%04X" % value
+
+
+def page_array(name, high, page):
+    return ("// U+%02X%02X..U+%02X%02X\nconstexpr uint32_t %s[%d] = {\n    0x%02X, 0x%02X,\n%s};\n"
+            % (high, page.first, high, page.last, name, 2 + len(page.weights), page.first,
+               page.last, format_numbers(page.weights, word, 8)))
+
+
+def default_pages_body(pages):
+    names = ["page_%02X" % high if high in pages else "nullptr"
+             for high in range(PAGE_TABLE_SIZE)]
+    arrays = "\n".join(page_array("page_%02X" % high, high, pages[high])
+                       for high in sorted(pages))
+    return ("namespace {\n\n%s\n}  // namespace\n\nconstexpr Page default_pages[%d] = {\n%s};\n"
+            % (arrays, PAGE_TABLE_SIZE, format_numbers(names, str, 8)))
+
+
+def default_expansions_body(expansions):
+    lines = []
+    entries = []
+    offset = 0
+    for entry in expansions:
+        first_line, rest = format_numbers(entry.weights, word, 6).split("\n", 1)
+        lines.append("%s  // U+%04X\n%s" % (first_line, entry.character, rest))
+        entries.append("    {0x%04X, %d, expansion_weights + %d},\n"
+                       % (entry.character, len(entry.weights), offset))
+        offset += len(entry.weights)
+    return ("namespace {\n\nconstexpr Weight expansion_weights[%d] = {\n%s};\n\n}  // namespace\n\n"
+            "constexpr ExpansionEntry default_expansions[%d] = {\n%s    {list_end, 0, nullptr},\n"
+            "};\n" % (offset, "".join(lines), len(expansions) + 1, "".join(entries)))
+
+
+def default_contractions_body(groups):
+    suffixes = []
+    alternatives = []
+    entries = []
+    for group in groups:
+        entries.append("    {0x%04X, %d, contraction_alternatives + %d},\n"
+                       % (group.first, len(group.alternatives), len(alternatives)))
+        for alternative in group.alternatives:
+            alternatives.append("    {0x%08X, contraction_suffixes + %d},  // U+%04X %s\n"
+                                % (alternative.weight, sum(map(len, suffixes)), group.first,
+                                   " ".join("U+%04X" % u for u in alternative.suffix)))
+            suffixes.append([len(alternative.suffix)] + list(alternative.suffix))
+    suffix_lines = "".join("    %d, %s,\n" % (suffix[0], ", ".join(map(unit, suffix[1:])))
+                           for suffix in suffixes)
+    return ("namespace {\n\n// Each suffix: its length, then its units.\n"
+            "constexpr uint16_t contraction_suffixes[%d] = {\n%s};\n\n"
+            "constexpr ContractionAlternative contraction_alternatives[%d] = {\n%s};\n\n"
+            "}  // namespace\n\nconstexpr ContractionEntry default_contractions[%d] = {\n"
+            "%s    {list_end, 0, nullptr},\n};\n"
+            % (sum(map(len, suffixes)), suffix_lines, len(alternatives), "".join(alternatives),
+               len(groups) + 1, "".join(entries)))
+
+
+def combining_sequences_body(entries):
+    rows = ["    {0x%04X, %d, {0x%04X, 0x%04X}, 0x%04X, %d},\n"
+            % (entry.marks[0], len(entry.marks) - 1, entry.marks[1],
+               entry.marks[2] if len(entry.marks) == 3 else 0, entry.reference, entry.increment)
+            for entry in entries]
+    return ("constexpr CombiningSequence combining_sequences[%d] = {\n%s"
+            "    {list_end, 0, {0, 0}, 0, 0},\n};\n" % (len(entries) + 1, "".join(rows)))
+
+
+def variant_pages_body(variants):
+    return "\n".join(page_array(name, high, page)
+                     for name, (high, page) in sorted(variants.items()))
+
+
+def header_body(pages, expansions, groups, sequences, variants):
+    longest = max(len(entry.weights) for entry in expansions)
+    variant_declarations = "".join("extern const uint32_t %s[full_page_words];\n" % name
+                                   for name in sorted(variants))
+    return """\
+// The default weights every collation falls back on: the UCA 3.0.1 default table packed into
+// weight words with its own primaries, secondaries and tertiaries.
+
+// The default page of each high byte of a basic-plane code point, null where the table has
+// none (no weight: ideographs, Hangul syllables, surrogates, private use, ...). A slot holds
+// the character's weight word; its type says how to use it: type 2 sends the character to
+// default_expansions, type 1 to default_contractions.
+inline constexpr uint32_t default_page_count = %d;  // pages that are not null
+extern const Page default_pages[%d];
+
+// The weights of every character whose default slot is type 2, sorted by character, each a
+// plain weight word; ended by an entry whose character is list_end.
+inline constexpr uint32_t default_expansion_count = %d;
+inline constexpr uint32_t longest_default_expansion = %d;  // weights
+extern const ExpansionEntry default_expansions[default_expansion_count + 1];
+
+// The contractions every collation tries after its own, sorted by first character; within a
+// group the alternatives in the order they are tried, a longer suffix before its prefix.
+// Ended by an entry whose first character is list_end. U+0406 and U+0410 are contraction
+// starts in the default pages without a group here: they fall back to their plain weight.
+inline constexpr uint32_t default_contraction_count = %d;  // groups
+extern const ContractionEntry default_contractions[default_contraction_count + 1];
+
+// The secondary of a character with two or three combining marks: the reference mark's
+// secondary plus the increment, sorted by first mark; ended by first_mark list_end.
+inline constexpr uint32_t combining_sequence_count = %d;
+extern const CombiningSequence combining_sequences[combining_sequence_count + 1];
+
+// Tailored pages: whole pages (low bytes 0x00..0xFF) that a built-in collation uses instead
+// of default page 0 (hungarian_page_1: page 1). Every character not tailored keeps its
+// default weight.
+// - variant_a_page_0: æ as an expansion (type 2: the collation's expansion list gives its
+//   weights), ð after z, ø as o with an accent.
+// - variant_b_page_0: æ as an expansion, ø after z.
+// - nordic_page_0: æ, ø, å, ä and ö after z, in that order.
+// - spanish_page_0: variant A, with C, c, L, l contraction starts (ch, ll).
+// - hungarian_page_0 and hungarian_page_1: C, D, G, L, N, S, T, Z and their small letters
+//   contraction starts (cs, dzs, gy, ly, ny, sz, ty, zs), ö and ő after o, ü and ű after u.
+inline constexpr uint32_t full_page_words = %d;
+%s""" % (len(pages), PAGE_TABLE_SIZE, len(expansions), longest, len(groups), len(sequences),
+         FULL_PAGE_WORDS, variant_declarations)
+
+
+def generated_files(generator, inputs, origins, pages, expansions, groups, sequences, variants):
+    """{file name: text}: each source with its origin (origins: {name: [origin]}) and the
+    header, which names every input."""
+    bodies = {
+        "default_pages.cpp": default_pages_body(pages),
+        "default_expansions.cpp": default_expansions_body(expansions),
+        "default_contractions.cpp": default_contractions_body(groups),
+        "combining_sequences.cpp": combining_sequences_body(sequences),
+        "page_variants.cpp": variant_pages_body(variants),
+    }
+    files = {name: cpp_source(generator, origins[name], NAMESPACE,
+                              ["collate/generated/" + HEADER], body)
+             for name, body in bodies.items()}
+    files[HEADER] = cpp_source(generator, inputs, NAMESPACE, ["collate/collation_data.h"],
+                               header_body(pages, expansions, groups, sequences, variants),
+                               is_header=True)
+    return files
