@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/io_faults.h"
+
 namespace tvu::platform {
 namespace {
 
@@ -40,7 +42,7 @@ bool keep_regular_file(int descriptor) {
 
 File* open_file(const char* path) {
   char native[max_path_bytes];
-  if (!host_path(path, native)) return nullptr;
+  if (!host_path(path, native) || !io_operation_allowed()) return nullptr;
   // Opening a named pipe for reading waits for a writer unless O_NONBLOCK is given. The kind
   // is asked of the descriptor, not of the path, so that what is checked is what is read even
   // when the path is replaced meanwhile.
@@ -53,12 +55,12 @@ File* open_file(const char* path) {
 
 uint64_t file_size(File* file) {
   struct stat st;
-  if (::fstat(fileno(stream_of(file)), &st) != 0) return 0;
+  if (!io_operation_allowed() || ::fstat(fileno(stream_of(file)), &st) != 0) return 0;
   return static_cast<uint64_t>(st.st_size);
 }
 
 uint32_t read_file(File* file, void* buffer, uint32_t size) {
-  return static_cast<uint32_t>(std::fread(buffer, 1, size, stream_of(file)));
+  return static_cast<uint32_t>(std::fread(buffer, 1, io_transfer_allowed(size), stream_of(file)));
 }
 
 void close_file(File* file) { std::fclose(stream_of(file)); }

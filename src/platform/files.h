@@ -2,7 +2,8 @@
 #include <cstdint>
 
 // Files on 8-bit names. The library forms paths with backslash separators; this layer turns
-// each backslash into the host's separator before it calls the system.
+// each backslash into the host's separator before it calls the system. The open and every
+// service on an open file are counted by the I/O-fault hook (platform/io_faults.h).
 namespace tvu::platform {
 
 struct File;  // opaque
