@@ -118,12 +118,10 @@ int32_t load_conversion_table(tablefiles::CacheEntry* entry) {
   if (platform::read_file(file, &table.header, header_bytes) != header_bytes)
     result = UNIRC_FILE_TOO_SHORT;
   if (result == UNIRC_OK) result = check_header(table.header);
-  // A file shorter than its header promises is refused before any block is allocated.
-  if (result == UNIRC_OK) {
-    const platform::PathStatus status = platform::path_status(name);
-    if (status.kind == platform::PathKind::file && status.size < table.header.end_offset)
-      result = UNIRC_FILE_TOO_SHORT;
-  }
+  // A file shorter than its header promises is refused before any block is allocated: the
+  // blocks are sized by the header, so the header is held against the opened file's size.
+  if (result == UNIRC_OK && platform::file_size(file) < table.header.end_offset)
+    result = UNIRC_FILE_TOO_SHORT;
   if (result == UNIRC_OK) result = read_indexes_and_blocks(file, table);
   if (result != UNIRC_OK) release_blocks(table);
   platform::close_file(file);

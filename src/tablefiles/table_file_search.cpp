@@ -77,7 +77,7 @@ int32_t message_directory_name(char* name, const char* sub, const uint16_t* oute
 }
 
 bool directory_exists(const char* name) {
-  return platform::path_status(name).kind != platform::PathKind::missing;
+  return platform::path_kind(name) != platform::PathKind::missing;
 }
 
 // Makes sure one directory exists, creating it when missing.

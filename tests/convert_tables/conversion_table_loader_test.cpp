@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -185,6 +187,36 @@ TEST_F(LoaderTest, PathsWithoutAReadableFileAreRefused) {
   fs::create_directory(dir_ / "folder.uct");  // opens on POSIX, but is no file
   LoadedTable loaded((dir_ / "folder.uct").string());
   EXPECT_EQ(loaded.result(), UNIRC_CANNOT_READ_FILE);
+}
+
+std::string scenario_pipe;
+std::vector<uint8_t> scenario_header;
+
+// A named pipe in a table's place is refused as unreadable without waiting for a writer, and
+// with a writer whose header promises a table of 4 GB before anything is read or allocated.
+// Waiting would hang the load, so the scenario runs under an alarm that ends its process.
+TEST_F(LoaderTest, ANamedPipeIsRefusedWithoutWaitingWhateverItHolds) {
+  scenario_pipe = (dir_ / "pipe.uct").string();
+  ASSERT_EQ(mkfifo(scenario_pipe.c_str(), 0600), 0);
+  scenario_header = sample_file(TableKind::double_byte);
+  scenario_header.resize(128);
+  set32(scenario_header, 88, 0xFFFFFFF0);
+  run_in_fresh_process([] {
+    alarm(10);
+    const auto refused_with_nothing_kept = [] {
+      LoadedTable loaded(scenario_pipe);
+      SCENARIO_CHECK(loaded.result() == UNIRC_CANNOT_READ_FILE);
+      SCENARIO_CHECK(loaded.table().to_unicode_index == nullptr);
+      SCENARIO_CHECK(loaded.entry()->reader_count == 0);
+    };
+    refused_with_nothing_kept();  // no writer
+    // Opened for reading and writing (as Linux allows), the pipe has a writer at once.
+    const int writer = ::open(scenario_pipe.c_str(), O_RDWR);
+    SCENARIO_CHECK(writer >= 0);
+    SCENARIO_CHECK(::write(writer, scenario_header.data(), scenario_header.size()) == 128);
+    refused_with_nothing_kept();
+    ::close(writer);
+  });
 }
 
 TEST_F(LoaderTest, MissingBlocksMeanNoTable) {

@@ -1,0 +1,143 @@
+// Table loading under injected I/O faults: for real tables of three families, every file
+// operation of a load is made to fail, and then to transfer too little, one at a time. Each
+// time the request gives the code of an unreadable or short file, keeps no block and no cache
+// entry, and the next request loads the whole table.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "convert/conversion_table.h"
+#include "convert/converter.h"
+#include "platform/io_faults.h"
+#include "support/fresh_process.h"
+#include "support/scratch_directory.h"
+#include "talvekuni.h"
+
+namespace {
+
+using tvu::convert::LoadedConversionTable;
+using tvu::platform::IoFault;
+
+// Host memory routines that count the blocks alive and remember the largest request.
+int live_blocks = 0;
+uint32_t largest_request = 0;
+void* TVU_CALL counting_allocate(uint32_t size) {
+  ++live_blocks;
+  if (size > largest_request) largest_request = size;
+  return std::malloc(size);
+}
+void* TVU_CALL counting_reallocate(void* block, uint32_t size) {
+  if (block == nullptr) return counting_allocate(size);
+  if (size > largest_request) largest_request = size;
+  return std::realloc(block, size);
+}
+void TVU_CALL counting_free(void* block) {
+  if (block != nullptr) --live_blocks;
+  std::free(block);
+}
+
+// The loaded table behind a handle, byte for byte: header, both indexes, both blocks.
+std::vector<uint8_t> image_of(const uniconv_Handle* handle) {
+  const auto* entry = static_cast<const tvu::tablefiles::CacheEntry*>(handle->table_entry);
+  const auto& table = *static_cast<const LoadedConversionTable*>(entry->payload);
+  const auto& header = table.header;
+  std::vector<uint8_t> image;
+  const auto add = [&image](const void* block, uint32_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(block);
+    image.insert(image.end(), bytes, bytes + size);
+  };
+  add(&header, tvu::convert::header_bytes);
+  add(table.to_unicode_index, tvu::convert::index_bytes);
+  add(table.from_unicode_index, tvu::convert::index_bytes);
+  add(table.to_unicode_data, header.from_unicode_offset - header.to_unicode_offset);
+  add(table.from_unicode_data, header.end_offset - header.from_unicode_offset);
+  return image;
+}
+
+int32_t request_table(const char16_t* name, uniconv_Handle** handle) {
+  i18nuni_Request request;
+  i18nuni_RequestSetDefaults(&request);
+  return uniconv_HandleGetU(-2, &request, nullptr, reinterpret_cast<const unichar*>(name), handle);
+}
+
+// Fails the k-th file operation of a request for the table, k = 1, 2, ... until the request
+// no longer meets the fault; returns the number of failure points tried.
+int sweep_io_faults(const char16_t* name, IoFault kind) {
+  uniconv_Handle* handle = nullptr;
+  SCENARIO_CHECK(request_table(name, &handle) == UNIRC_OK);
+  const std::vector<uint8_t> whole = image_of(handle);
+  SCENARIO_CHECK(uniconv_HandleFree(handle) == UNIRC_OK && uniconv_CvtCacheClear() == UNIRC_OK);
+  const int start_blocks = live_blocks;
+
+  int points = 0;
+  for (uint32_t k = 1;; ++k) {
+    tvu::platform::arm_io_fault(k, kind);
+    handle = nullptr;
+    const int32_t result = request_table(name, &handle);
+    if (tvu::platform::io_fault_pending()) {  // the load needs fewer than k operations
+      tvu::platform::arm_io_fault(0, kind);
+      SCENARIO_CHECK(result == UNIRC_OK && image_of(handle) == whole);
+      SCENARIO_CHECK(uniconv_HandleFree(handle) == UNIRC_OK);
+      break;
+    }
+    ++points;
+    // The open comes first; after it, whatever fails reads as a file cut short.
+    SCENARIO_CHECK(result == (k == 1 ? UNIRC_CANNOT_READ_FILE : UNIRC_FILE_TOO_SHORT));
+    SCENARIO_CHECK(handle == nullptr);
+    SCENARIO_CHECK(tvu::convert::conversion_cache().head == nullptr);
+    SCENARIO_CHECK(live_blocks == start_blocks);
+    // The next request loads the whole table.
+    SCENARIO_CHECK(request_table(name, &handle) == UNIRC_OK && image_of(handle) == whole);
+    SCENARIO_CHECK(uniconv_HandleFree(handle) == UNIRC_OK && uniconv_CvtCacheClear() == UNIRC_OK);
+    SCENARIO_CHECK(live_blocks == start_blocks);
+  }
+  SCENARIO_CHECK(uniconv_CvtCacheClear() == UNIRC_OK && live_blocks == start_blocks);
+  return points;
+}
+
+TEST(IoFaults, EveryFileOperationOfATableLoadFailsCleanly) {
+  run_in_fresh_process([] {
+    unimem_RegisterCallbacks(counting_allocate, counting_reallocate, counting_free);
+    int points = 0;
+    // A single-byte, a double-byte and the GB 18030 table.
+    for (const char16_t* name : {u"cp1252", u"cp950", u"gb18030"})
+      for (IoFault kind : {IoFault::failure, IoFault::short_transfer})
+        points += sweep_io_faults(name, kind);
+    std::printf("I/O-failure points tried: %d\n", points);
+    std::fflush(stdout);
+  });
+}
+
+std::string scenario_directory;
+
+// A header that promises far more than its file holds is refused as short before anything is
+// allocated by its measure: the largest request of the whole handle request stays small.
+TEST(IoFaults, AHeaderPromisingMoreThanItsFileIsRefusedBeforeAnyBlock) {
+  ScratchDirectory directory("tvu_io_faults");
+  ASSERT_TRUE(directory.made());
+  std::ifstream source(std::string(TVU_ROOT_DIR) + "/charsets/unicode/cp1252.uct", std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(source), {}};
+  ASSERT_GT(bytes.size(), 128u);
+  for (size_t i = 88; i < 92; ++i) bytes[i] = i == 91 ? 0xF0 : 0xFF;  // end offset 0xFFFFFFF0
+  directory.write("huge.uct", bytes);
+  scenario_directory = directory.path().string();
+  run_in_fresh_process([] {
+    unimem_RegisterCallbacks(counting_allocate, counting_reallocate, counting_free);
+    i18nuni_Request request{1, 0, 2};  // in the directory given
+    const std::u16string folder(scenario_directory.begin(), scenario_directory.end());
+    uniconv_Handle* handle = nullptr;
+    SCENARIO_CHECK(uniconv_HandleGetU(-2, &request, reinterpret_cast<const unichar*>(folder.c_str()),
+                                      reinterpret_cast<const unichar*>(u"huge"),
+                                      &handle) == UNIRC_FILE_TOO_SHORT);
+    SCENARIO_CHECK(handle == nullptr && live_blocks == 0);
+    SCENARIO_CHECK(largest_request < 1024);
+  });
+}
+
+}  // namespace
