@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "convert_tables/loaded_table.h"
+#include "support/failing_allocator.h"
 #include "support/fresh_process.h"
 #include "uct_writer.h"
 
@@ -248,20 +248,6 @@ TEST(ConversionTableHeader, SwapTurnsExactlyTheListedFields) {
   for (int i = 0; i < 128; ++i) ASSERT_EQ(header[i], i);
 }
 
-// Host allocator that fails chosen allocations and counts live blocks.
-std::set<int> failing;
-int allocations = 0, live = 0;
-void* TVU_CALL test_allocate(uint32_t size) {
-  if (failing.count(++allocations) != 0) return nullptr;
-  ++live;
-  return std::malloc(size);
-}
-void* TVU_CALL test_reallocate(void* block, uint32_t size) { return std::realloc(block, size); }
-void TVU_CALL test_free(void* block) {
-  if (block != nullptr) --live;
-  std::free(block);
-}
-
 // Puts an unused table into the conversion cache, for the loader to give back.
 void cache_unused_table() {
   const i18nuni_Request request{1, 0, 0};
@@ -279,28 +265,30 @@ std::string scenario_file;
 TEST_F(LoaderTest, MemoryPressureClearsTheCacheOnceThenFails) {
   scenario_file = write(sample_file(TableKind::double_byte));
   run_in_fresh_process([] {
-    unimem_RegisterCallbacks(test_allocate, test_reallocate, test_free);
+    failing_allocator::install();
     // Every one of the four block allocations (the 4th to 7th of a load: entry, path copy
     // and record come first) retries once after the cache gave back its unused table.
-    for (int block = 4; block <= 7; ++block) {
+    for (uint64_t block = 4; block <= 7; ++block) {
       cache_unused_table();
-      const int baseline = live;  // the unused table's three blocks
-      allocations = 0, failing = {block};
+      const uint64_t baseline = failing_allocator::live_blocks();  // the unused table's 3 blocks
+      failing_allocator::arm(block);
       {
         LoadedTable loaded(scenario_file);
         SCENARIO_CHECK(loaded.result() == UNIRC_OK);
         SCENARIO_CHECK(tvu::convert::conversion_cache().head == nullptr);
         SCENARIO_CHECK(loaded.look_up(TableDirection::to_unicode, 0x8140) == 0x3000);
       }
-      SCENARIO_CHECK(live == baseline - 3);
+      SCENARIO_CHECK(failing_allocator::live_blocks() == baseline - 3);
       // A second failure gives up, with nothing left behind.
-      allocations = 0, failing = {block, block + 1};
+      failing_allocator::arm(block, failing_allocator::Failure::from_then_on);
       {
         LoadedTable loaded(scenario_file);
         SCENARIO_CHECK(loaded.result() == UNIRC_NO_MEMORY);
-        SCENARIO_CHECK(live == baseline - 3 + 3);  // entry, path copy, record only
+        // entry, path copy and record only
+        SCENARIO_CHECK(failing_allocator::live_blocks() == baseline - 3 + 3);
       }
-      SCENARIO_CHECK(live == baseline - 3);
+      SCENARIO_CHECK(failing_allocator::live_blocks() == baseline - 3);
+      failing_allocator::disarm();
     }
   });
 }

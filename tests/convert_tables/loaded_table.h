@@ -16,7 +16,7 @@ class LoadedTable {
                                &entry_) != UNIRC_OK)
       return;
     entry_->payload = tvu::convert::new_loaded_table();
-    result_ = tvu::convert::load_conversion_table(entry_);
+    if (entry_->payload != nullptr) result_ = tvu::convert::load_conversion_table(entry_);
   }
   ~LoadedTable() {
     if (entry_ == nullptr) return;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tablefiles/table_cache.h"
+#include "support/failing_allocator.h"
 #include "support/fresh_process.h"
 #include "support/utf16_strings.h"
 
@@ -146,36 +147,23 @@ TEST_F(TableCacheTest, ClearKeepsEntriesInUseAndReportsThem) {
   EXPECT_EQ(released, (std::vector<int>{3, 1, 2, 4}));
 }
 
-// Host allocator that fails the allocation numbered `fail_at` and counts live blocks.
-int allocations = 0, fail_at = 0, live = 0;
-void* TVU_CALL counting_allocate(uint32_t size) {
-  if (++allocations == fail_at) return nullptr;
-  ++live;
-  return std::malloc(size);
-}
-void* TVU_CALL counting_reallocate(void* block, uint32_t size) { return std::realloc(block, size); }
-void TVU_CALL counting_free(void* block) {
-  if (block != nullptr) --live;
-  std::free(block);
-}
-
 TEST(TableCacheMemory, MakeEntryFailureLeavesNothingAllocated) {
   run_in_fresh_process([] {
-    unimem_RegisterCallbacks(counting_allocate, counting_reallocate, counting_free);
+    failing_allocator::install();
     const i18nuni_Request request{1, 0, 0};
-    for (int failing : {1, 2}) {
-      allocations = 0, fail_at = failing;
+    for (uint64_t failing : {1u, 2u}) {
+      failing_allocator::arm(failing);
       CacheEntry* entry = nullptr;
       SCENARIO_CHECK(make_entry(units(u16("p")), &request, &entry) == UNIRC_NO_MEMORY);
       SCENARIO_CHECK(entry == nullptr);
-      SCENARIO_CHECK(live == 0);
+      SCENARIO_CHECK(failing_allocator::live_blocks() == 0);
     }
-    allocations = 0, fail_at = 0;
+    failing_allocator::disarm();
     CacheEntry* entry = nullptr;
     SCENARIO_CHECK(make_entry(units(u16("p")), &request, &entry) == UNIRC_OK);
-    SCENARIO_CHECK(live == 2);
+    SCENARIO_CHECK(failing_allocator::live_blocks() == 2);
     free_entry(entry);
-    SCENARIO_CHECK(live == 0);
+    SCENARIO_CHECK(failing_allocator::live_blocks() == 0);
   });
 }
 

@@ -1,0 +1,233 @@
+// Every function that allocates, swept with each of its allocations failing in turn. A row
+// is one representative call: a name, the codes an allocation failure gives, whether the call
+// may overcome a failure, the files it touches, and a lambda. A subsystem adds its calls as
+// rows of its own table below and names the table in the test.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "convert/registry.h"
+#include "convert/table_names.h"
+#include "convert_tables/loaded_table.h"
+#include "hardening/allocation_sweep.h"
+#include "support/fresh_process.h"
+#include "support/utf16_strings.h"
+
+namespace {
+
+using allocation_sweep::FailureCodes;
+using allocation_sweep::Outcome;
+using allocation_sweep::SweptCall;
+
+// A conversion-handle request fails with its own code for the handle, the cache entry and
+// the loaded-table record; a table block is tried again after the cache gave back its unused
+// tables, and only when that fails too does the request give the loader's code.
+const FailureCodes handle_failure{{UNIRC_CVT_NO_MEMORY}, {}, false};
+const FailureCodes table_handle_failure{{UNIRC_CVT_NO_MEMORY}, {UNIRC_NO_MEMORY}, true};
+const FailureCodes table_load_failure{{UNIRC_NO_MEMORY}, {}, true};
+
+std::string table_file(const std::string& name) {
+  return std::string(TVU_ROOT_DIR) + "/charsets/unicode/" + name + ".uct";
+}
+
+// Text long enough that the table families move to their direct arrays, the one allocation
+// of a conversion: Latin, Greek, Cyrillic, kana, ideographs, Hangul and a surrogate pair.
+const Units& long_text() {
+  static const Units text = [] {
+    const Units piece = utf16({'A', 'z', '0', ' ', 0xE9, 0x20AC, 0x3B1, 0x410, 0x3000, 0x3001,
+                               0x3042, 0x30A2, 0xFF71, 0x4E00, 0x4E01, 0x65E5, 0x672C, 0xAC00,
+                               0xD55C, 0x20000});
+    Units units;
+    while (units.size() < 40000) units.insert(units.end(), piece.begin(), piece.end());
+    return terminated(units);
+  }();
+  return text;
+}
+
+// Room for the long text in any set, and more than a direct array needs.
+constexpr int32_t output_room = 4 * 40000 + 64;
+
+// Converts the long text into the handle's set and that back, noting every result, count and
+// element.
+void convert_long_text(const uniconv_Handle* handle, Outcome& outcome) {
+  std::vector<char> bytes(output_room);
+  int32_t count = 0;
+  outcome.note(uniconv_unistrToS(handle, bytes.data(), output_room, long_text().data(), &count));
+  outcome.note(count);
+  outcome.note(bytes.data(), static_cast<size_t>(count));
+  std::vector<unichar> back(output_room);
+  outcome.note(uniconv_unistrFromS(handle, back.data(), output_room, bytes.data(), &count));
+  outcome.note(count);
+  outcome.note(back.data(), static_cast<size_t>(count) * sizeof(unichar));
+}
+
+// Records a handle request's result; false when it failed.
+bool granted(Outcome& outcome, int32_t result, const uniconv_Handle* handle) {
+  outcome.result = result;
+  if (result == UNIRC_OK) return true;
+  if (handle != nullptr) outcome.flaw = "a failed request left a handle";
+  return false;
+}
+
+bool get(Outcome& outcome, uniconv_Handle*& handle, int32_t id,
+         const char16_t* table_name = nullptr) {
+  i18nuni_Request request;
+  i18nuni_RequestSetDefaults(&request);
+  handle = nullptr;
+  const unichar* name = table_name != nullptr ? units(table_name) : nullptr;
+  return granted(outcome, uniconv_HandleGetU(id, &request, nullptr, name, &handle), handle);
+}
+
+// Gets a handle, gives it to `use` and frees it, noting all in `outcome`.
+template <class Use>
+void with_handle(Outcome& outcome, int32_t id, const char16_t* table_name, Use use) {
+  uniconv_Handle* handle = nullptr;
+  if (!get(outcome, handle, id, table_name)) return;
+  use(handle);
+  outcome.note(uniconv_HandleFree(handle));
+}
+
+void no_use(const uniconv_Handle*) {}
+
+// A handle used on the long text and freed.
+Outcome use_handle(int32_t id, const char16_t* table_name = nullptr) {
+  Outcome outcome;
+  with_handle(outcome, id, table_name, [&](auto* handle) { convert_long_text(handle, outcome); });
+  return outcome;
+}
+
+// A second handle on a cached table shares its entry.
+Outcome share_cached_table() {
+  Outcome outcome;
+  with_handle(outcome, 936, nullptr, [&](auto*) {
+    with_handle(outcome, 936, nullptr, [&](auto* second) { convert_long_text(second, outcome); });
+  });
+  return outcome;
+}
+
+// A table loaded while another lies unused in the cache: short of memory, the loader gives
+// the unused one back and tries again.
+Outcome load_beside_unused_table() {
+  Outcome unused;
+  with_handle(unused, 1252, nullptr, no_use);
+  return unused.result == UNIRC_OK ? use_handle(936) : unused;
+}
+
+// A cache clear keeps the table in use and releases the other.
+Outcome clear_with_one_table_in_use() {
+  Outcome outcome;
+  with_handle(outcome, 936, nullptr, [&](auto* kept) {
+    with_handle(outcome, 1252, nullptr, no_use);
+    if (outcome.result != UNIRC_OK) return;
+    outcome.note(uniconv_CvtCacheClear());
+    convert_long_text(kept, outcome);
+  });
+  outcome.note(uniconv_CvtCacheClear());
+  return outcome;
+}
+
+// The conversion-table loader on its own: a failed load keeps none of its blocks.
+Outcome load_table(const std::string& name) {
+  const LoadedTable loaded(table_file(name));
+  Outcome outcome;
+  outcome.result = loaded.result();
+  if (loaded.entry() == nullptr || loaded.entry()->payload == nullptr) return outcome;
+  const auto& table = loaded.table();
+  const bool blocks_kept = table.to_unicode_index != nullptr ||
+                           table.from_unicode_index != nullptr ||
+                           table.to_unicode_data != nullptr || table.from_unicode_data != nullptr;
+  if (outcome.result != UNIRC_OK && blocks_kept) outcome.flaw = "a failed load kept a block";
+  if (outcome.result == UNIRC_OK) outcome.note(&table.header, sizeof table.header);
+  return outcome;
+}
+
+// The custom routines copy every unit or byte as it is.
+template <class Out, class In>
+int32_t copy_elements(Out* output, int32_t output_size, const In* input, int32_t* count_out) {
+  int32_t n = 0;
+  for (; n < output_size - 1 && input[n] != 0; ++n)
+    output[n] = static_cast<Out>(static_cast<std::make_unsigned_t<In>>(input[n]));
+  output[n] = 0;
+  *count_out = n + 1;
+  return UNIRC_OK;
+}
+int32_t TVU_CALL custom_from_unicode(char* output, int32_t output_size, const unichar* input,
+                                     int32_t* count_out, void*) {
+  return copy_elements(output, output_size, input, count_out);
+}
+int32_t TVU_CALL custom_to_unicode(unichar* output, int32_t output_size, const char* input,
+                                   int32_t* count_out, void*) {
+  return copy_elements(output, output_size, input, count_out);
+}
+
+Outcome use_custom_handle() {
+  Outcome outcome;
+  uniconv_Handle* handle = nullptr;
+  const int32_t result =
+      uniconv_HandleGetCustom(77, custom_from_unicode, custom_to_unicode, nullptr, 1, &handle);
+  if (!granted(outcome, result, handle)) return outcome;
+  convert_long_text(handle, outcome);
+  outcome.note(uniconv_HandleFree(handle));
+  return outcome;
+}
+
+// A row for every registry id: the built-in converters allocate their handle alone; the
+// others load their table (the generic id -2 one named by the caller, a request by table
+// name).
+SweptCall registry_row(int32_t id) {
+  const std::string name = "handle of id " + std::to_string(id);
+  const tvu::convert::Converter* descriptor = nullptr;
+  tvu::convert::find_descriptor(id, &descriptor);
+  if (descriptor->built_in != 0) return {name, handle_failure, {}, [id] { return use_handle(id); }};
+  if (id == tvu::convert::generic_table_id)
+    return {name, table_handle_failure, {table_file("cp1250")},
+            [id] { return use_handle(id, u"cp1250"); }};
+  char table[tvu::convert::table_name_bytes] = {};
+  tvu::convert::table_name_of(id, table);
+  return {name, table_handle_failure, {table_file(table)}, [id] { return use_handle(id); }};
+}
+
+std::vector<SweptCall> conversion_calls() {
+  std::vector<SweptCall> calls;
+  uint32_t rows = 0;
+  const tvu::convert::Converter* registry = tvu::convert::registry_rows(&rows);
+  for (uint32_t i = 0; i < rows; ++i) calls.push_back(registry_row(registry[i].charset_id));
+  const std::vector<SweptCall> more = {
+      {"handle of an id without a row", table_handle_failure, {table_file("cp1252")},
+       [] { return use_handle(1252); }},
+      {"handle by table name with an id", table_handle_failure, {table_file("sjis")},
+       [] { return use_handle(5000, u"sjis"); }},
+      {"custom handle", handle_failure, {}, use_custom_handle},
+      {"second handle on a cached table", table_handle_failure, {table_file("cp936")},
+       share_cached_table},
+      {"table load beside an unused table", table_handle_failure,
+       {table_file("cp1252"), table_file("cp936")}, load_beside_unused_table},
+      {"cache clear with a table in use", table_handle_failure,
+       {table_file("cp1252"), table_file("cp936")}, clear_with_one_table_in_use},
+      {"conversion table load", table_load_failure, {table_file("cp932")},
+       [] { return load_table("cp932"); }},
+  };
+  calls.insert(calls.end(), more.begin(), more.end());
+  return calls;
+}
+
+TEST(AllocationSweep, EveryAllocationOfEveryCallFailsCleanly) {
+  run_in_fresh_process([] {
+    SCENARIO_CHECK(allocation_sweep::install());
+    std::vector<SweptCall> calls;
+    for (const std::vector<SweptCall>& table : {conversion_calls()})
+      calls.insert(calls.end(), table.begin(), table.end());
+    const allocation_sweep::Figures figures = allocation_sweep::sweep(calls);
+    std::printf("allocation sweep: %" PRIu64 " calls, %" PRIu64 " failure points tried, %" PRIu64
+                " leaks, %" PRIu64 " faults\n",
+                figures.calls, figures.points, figures.leaks, figures.faults);
+    std::fflush(stdout);
+    SCENARIO_CHECK(figures.faults == 0);
+  });
+}
+
+}  // namespace
