@@ -417,6 +417,9 @@ TVU_API int32_t TVU_CALL unictfrm_Soundex(char *output, int32_t output_size,
 
 /* --- unisort, unicanon: collation --- */
 
+/* A collation handle: a built-in collation, or the pages of a sort table file (.ust). */
+typedef struct unisort_Handle unisort_Handle;
+
 /* Releases every cached sort table that no handle uses. UNIRC_IN_USE when some stayed,
  * UNIRC_LOCK_FAILED when the sort-table-cache lock cannot be taken. */
 TVU_API int32_t TVU_CALL unisort_SrtCacheClear(void);
