@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,6 +14,7 @@
 #include "convert/conversion_table.h"
 #include "convert/converter.h"
 #include "platform/io_faults.h"
+#include "support/failing_allocator.h"
 #include "support/fresh_process.h"
 #include "support/scratch_directory.h"
 #include "talvekuni.h"
@@ -23,24 +23,6 @@ namespace {
 
 using tvu::convert::LoadedConversionTable;
 using tvu::platform::IoFault;
-
-// Host memory routines that count the blocks alive and remember the largest request.
-int live_blocks = 0;
-uint32_t largest_request = 0;
-void* TVU_CALL counting_allocate(uint32_t size) {
-  ++live_blocks;
-  if (size > largest_request) largest_request = size;
-  return std::malloc(size);
-}
-void* TVU_CALL counting_reallocate(void* block, uint32_t size) {
-  if (block == nullptr) return counting_allocate(size);
-  if (size > largest_request) largest_request = size;
-  return std::realloc(block, size);
-}
-void TVU_CALL counting_free(void* block) {
-  if (block != nullptr) --live_blocks;
-  std::free(block);
-}
 
 // The loaded table behind a handle, byte for byte: header, both indexes, both blocks.
 std::vector<uint8_t> image_of(const uniconv_Handle* handle) {
@@ -73,7 +55,7 @@ int sweep_io_faults(const char16_t* name, IoFault kind) {
   SCENARIO_CHECK(request_table(name, &handle) == UNIRC_OK);
   const std::vector<uint8_t> whole = image_of(handle);
   SCENARIO_CHECK(uniconv_HandleFree(handle) == UNIRC_OK && uniconv_CvtCacheClear() == UNIRC_OK);
-  const int start_blocks = live_blocks;
+  const uint64_t start_blocks = failing_allocator::live_blocks();
 
   int points = 0;
   for (uint32_t k = 1;; ++k) {
@@ -91,19 +73,20 @@ int sweep_io_faults(const char16_t* name, IoFault kind) {
     SCENARIO_CHECK(result == (k == 1 ? UNIRC_CANNOT_READ_FILE : UNIRC_FILE_TOO_SHORT));
     SCENARIO_CHECK(handle == nullptr);
     SCENARIO_CHECK(tvu::convert::conversion_cache().head == nullptr);
-    SCENARIO_CHECK(live_blocks == start_blocks);
+    SCENARIO_CHECK(failing_allocator::live_blocks() == start_blocks);
     // The next request loads the whole table.
     SCENARIO_CHECK(request_table(name, &handle) == UNIRC_OK && image_of(handle) == whole);
     SCENARIO_CHECK(uniconv_HandleFree(handle) == UNIRC_OK && uniconv_CvtCacheClear() == UNIRC_OK);
-    SCENARIO_CHECK(live_blocks == start_blocks);
+    SCENARIO_CHECK(failing_allocator::live_blocks() == start_blocks);
   }
-  SCENARIO_CHECK(uniconv_CvtCacheClear() == UNIRC_OK && live_blocks == start_blocks);
+  SCENARIO_CHECK(uniconv_CvtCacheClear() == UNIRC_OK);
+  SCENARIO_CHECK(failing_allocator::live_blocks() == start_blocks);
   return points;
 }
 
 TEST(IoFaults, EveryFileOperationOfATableLoadFailsCleanly) {
   run_in_fresh_process([] {
-    unimem_RegisterCallbacks(counting_allocate, counting_reallocate, counting_free);
+    failing_allocator::install();
     int points = 0;
     // A single-byte, a double-byte and the GB 18030 table.
     for (const char16_t* name : {u"cp1252", u"cp950", u"gb18030"})
@@ -128,15 +111,15 @@ TEST(IoFaults, AHeaderPromisingMoreThanItsFileIsRefusedBeforeAnyBlock) {
   directory.write("huge.uct", bytes);
   scenario_directory = directory.path().string();
   run_in_fresh_process([] {
-    unimem_RegisterCallbacks(counting_allocate, counting_reallocate, counting_free);
+    failing_allocator::install();
     i18nuni_Request request{1, 0, 2};  // in the directory given
     const std::u16string folder(scenario_directory.begin(), scenario_directory.end());
     uniconv_Handle* handle = nullptr;
     SCENARIO_CHECK(uniconv_HandleGetU(-2, &request, reinterpret_cast<const unichar*>(folder.c_str()),
                                       reinterpret_cast<const unichar*>(u"huge"),
                                       &handle) == UNIRC_FILE_TOO_SHORT);
-    SCENARIO_CHECK(handle == nullptr && live_blocks == 0);
-    SCENARIO_CHECK(largest_request < 1024);
+    SCENARIO_CHECK(handle == nullptr && failing_allocator::live_blocks() == 0);
+    SCENARIO_CHECK(failing_allocator::largest_request() < 1024);
   });
 }
 

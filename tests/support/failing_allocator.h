@@ -27,6 +27,7 @@ struct State {
   Failure mode = Failure::once;
   std::unordered_set<void*> live;
   uint64_t foreign_releases = 0;  // frees and moves of blocks this allocator did not give out
+  uint32_t largest_request = 0;   // the largest size asked since the last arm() or disarm()
 };
 
 inline State& state() {
@@ -35,7 +36,8 @@ inline State& state() {
 }
 
 // Counts one allocation; true when it is to fail.
-inline bool next_fails(State& s) {
+inline bool next_fails(State& s, uint32_t size) {
+  if (size > s.largest_request) s.largest_request = size;
   const uint64_t number = ++s.allocations;
   if (s.fail_at == 0 || number < s.fail_at) return false;
   return number == s.fail_at || s.mode == Failure::from_then_on;
@@ -49,7 +51,7 @@ inline void forget(State& s, void* block) {
 inline void* TVU_CALL allocate(uint32_t size) {
   State& s = state();
   const std::lock_guard<std::mutex> lock(s.mutex);
-  if (next_fails(s)) return nullptr;
+  if (next_fails(s, size)) return nullptr;
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block != nullptr) s.live.insert(block);
   return block;
@@ -59,7 +61,7 @@ inline void* TVU_CALL allocate(uint32_t size) {
 inline void* TVU_CALL reallocate(void* block, uint32_t size) {
   State& s = state();
   const std::lock_guard<std::mutex> lock(s.mutex);
-  if (next_fails(s)) return nullptr;
+  if (next_fails(s, size)) return nullptr;
   // Forgotten before the move, and given back if the heap itself refuses.
   forget(s, block);
   void* moved = std::realloc(block, size == 0 ? 1 : size);
@@ -90,6 +92,7 @@ inline void arm(uint64_t k, Failure mode = Failure::once) {
   detail::State& s = detail::state();
   const std::lock_guard<std::mutex> lock(s.mutex);
   s.allocations = 0;
+  s.largest_request = 0;
   s.fail_at = k;
   s.mode = mode;
 }
@@ -102,6 +105,13 @@ inline uint64_t allocations() {
   detail::State& s = detail::state();
   const std::lock_guard<std::mutex> lock(s.mutex);
   return s.allocations;
+}
+
+// The largest size asked of an allocation or reallocation since the last arm() or disarm().
+inline uint32_t largest_request() {
+  detail::State& s = detail::state();
+  const std::lock_guard<std::mutex> lock(s.mutex);
+  return s.largest_request;
 }
 
 // Blocks given out and not yet freed.
