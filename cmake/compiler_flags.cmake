@@ -24,3 +24,12 @@ if(TVU_SANITIZE)
   add_compile_options(${TVU_SANITIZER_FLAGS})
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# ThreadSanitizer cannot be combined with AddressSanitizer, so it is a build of its own.
+if(TVU_TSAN)
+  if(TVU_SANITIZE)
+    message(FATAL_ERROR "TVU_TSAN and TVU_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()

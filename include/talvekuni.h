@@ -114,6 +114,10 @@ typedef int32_t(TVU_CALL *unisem_LockFn)(int32_t semaphore);
 typedef int32_t(TVU_CALL *unisem_OtherFn)(int32_t semaphore);
 typedef int32_t(TVU_CALL *unisem_UnlockFn)(int32_t semaphore);
 
+/* Registration is accepted only before the library's first allocation (memory routines) or
+ * first lock (semaphore routines); an allocation or lock on another thread while a
+ * registration is under way comes first and makes it refused. Without semaphore routines the
+ * library guards its shared caches with process-internal locks of its own. */
 TVU_API void TVU_CALL unimem_RegisterCallbacks(unimem_AllocateFn allocate,
                                                unimem_ReallocateFn reallocate,
                                                unimem_FreeFn release);

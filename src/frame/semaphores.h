@@ -7,8 +7,10 @@ namespace tvu::frame {
 
 enum class Semaphore : uint32_t { conversion_cache, message_cache, message_file, sort_table_cache };
 
+// The host's routines take the semaphores when they were registered before the first lock;
+// otherwise the library's own mutexes do (platform/mutex.h), for the life of the process.
 // 1 when the guarded structure may be used, 0 when it may not (after cleanup, or when the
-// host's routine did not take the semaphore).
+// host's routine did not take the semaphore). Each unlock gives back a lock its thread took.
 int32_t lock(Semaphore semaphore);
 void unlock(Semaphore semaphore);
 

@@ -2,7 +2,10 @@
 #include "support/fresh_process.h"
 #include "talvekuni.h"
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -13,9 +16,11 @@ std::string calls;
 int next_value = 0;
 int failing_create = 0;  // the create call that fails (1-based), 0 for none
 int lock_answer = 1;
+std::function<void()> while_making_the_first;  // runs inside the first create call
 
 int32_t TVU_CALL create(int32_t* word) {
   ++next_value;
+  if (next_value == 1 && while_making_the_first) while_making_the_first();
   calls += "c" + std::to_string(next_value) + " ";
   if (next_value == failing_create) return 0;
   *word = next_value;
@@ -95,6 +100,44 @@ TEST(SemaphoreCallbacks, RefusedAfterUnlockedUseOrWithANullRoutine) {
     unisem_Cleanup();  // never registered: nothing to destroy
     SCENARIO_CHECK(calls.empty());
     SCENARIO_CHECK(tvu::frame::lock(Semaphore::message_cache) == 1);
+  });
+}
+
+// A lock taken while the host's semaphores are being made is a use before registration: it
+// runs on the library's own lock, the registration fails and destroys what it made, and the
+// holder gives back the lock it took, not one of the host's.
+TEST(SemaphoreCallbacks, ALockDuringRegistrationComesFirst) {
+  run_in_fresh_process([] {
+    std::atomic<int> stage{0};
+    std::thread holder;
+    while_making_the_first = [&] {
+      holder = std::thread([&] {
+        SCENARIO_CHECK(tvu::frame::lock(Semaphore::conversion_cache) == 1);
+        stage = 1;
+        while (stage != 2) std::this_thread::yield();
+        tvu::frame::unlock(Semaphore::conversion_cache);
+      });
+      while (stage != 1) std::this_thread::yield();
+    };
+    SCENARIO_CHECK(register_all() == 0);
+    stage = 2;
+    holder.join();
+    SCENARIO_CHECK(calls == "c1 c2 c3 c4 d1 d2 d3 d4 ");
+    // The holder's unlock gave the library's lock back, and registration stays refused.
+    SCENARIO_CHECK(tvu::frame::lock(Semaphore::conversion_cache) == 1);
+    tvu::frame::unlock(Semaphore::conversion_cache);
+    SCENARIO_CHECK(register_all() == 0);
+    SCENARIO_CHECK(calls == "c1 c2 c3 c4 d1 d2 d3 d4 ");
+  });
+}
+
+TEST(SemaphoreCallbacks, ASecondRegistrationDuringTheFirstIsRefused) {
+  run_in_fresh_process([] {
+    int32_t second = -1;
+    while_making_the_first = [&] { std::thread([&] { second = register_all(); }).join(); };
+    SCENARIO_CHECK(register_all() == 1);
+    SCENARIO_CHECK(second == 0);
+    SCENARIO_CHECK(calls == "c1 c2 c3 c4 ");
   });
 }
 
