@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert_tables/loaded_table.h"
+#include "support/source_files.h"
 #include "tablefiles/table_file_path.h"
 #include "uct_writer.h"
 
@@ -18,13 +19,7 @@ namespace fs = std::filesystem;
 using tvu::convert::TableDirection;
 using namespace tvu::uct_writer;
 
-std::vector<fs::path> mapping_sources() {
-  std::vector<fs::path> paths;
-  for (const auto& item : fs::directory_iterator(fs::path(TVU_SOURCE_DIR) / "data/charsets"))
-    if (item.path().extension() == ".map") paths.push_back(item.path());
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
+std::vector<fs::path> mapping_sources() { return source_files("data/charsets", ".map"); }
 
 std::vector<uint8_t> read_bytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

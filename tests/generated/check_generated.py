@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Runs one of the project's generators on data/upstream of the source tree into a scratch
-folder and compares what it writes, byte for byte, with the committed files. A generator
-that fails (a missing or wrong input among them) fails the check."""
+"""Runs one of the project's generators on its data folder of the source tree (data/upstream,
+or data for a generator over committed sources) into a scratch folder and compares what it
+writes, byte for byte, with the committed files. A generator that fails (a missing or wrong
+input among them) fails the check."""
 
 import argparse
 import filecmp
@@ -10,13 +11,15 @@ import subprocess
 import sys
 import tempfile
 
-# generator: (script in tools/gen, committed folder, whether it writes the whole folder)
+# generator: (script in tools/gen, data folder it reads, committed folder, whether it writes
+# the whole folder)
 GENERATORS = {
-    "chars": ("gen_chars.py", "src/chars/generated", True),
-    "charsets": ("import_charsets.py", "data/charsets", True),
-    "collation": ("gen_collation.py", "src/collate/generated", True),
-    "ebcdic": ("gen_ebcdic_tables.py", "src/convert/generated", False),
-    "gb18030": ("gen_gb18030_ranges.py", "src/convert/generated", False),
+    "chars": ("gen_chars.py", "data/upstream", "src/chars/generated", True),
+    "charsets": ("import_charsets.py", "data/upstream", "data/charsets", True),
+    "collation": ("gen_collation.py", "data/upstream", "src/collate/generated", True),
+    "ebcdic": ("gen_ebcdic_tables.py", "data/upstream", "src/convert/generated", False),
+    "gb18030": ("gen_gb18030_ranges.py", "data/upstream", "src/convert/generated", False),
+    "binary_sort_sources": ("gen_binary_sort_sources.py", "data", "data/collate", False),
 }
 
 
@@ -25,11 +28,11 @@ def main():
     parser.add_argument("--source", required=True)
     parser.add_argument("generator", choices=sorted(GENERATORS))
     args = parser.parse_args()
-    script, folder, whole_folder = GENERATORS[args.generator]
+    script, data, folder, whole_folder = GENERATORS[args.generator]
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         run = subprocess.run([sys.executable, os.path.join(args.source, "tools/gen", script),
-                              "--data", os.path.join(args.source, "data/upstream"),
+                              "--data", os.path.join(args.source, data),
                               "--out", scratch])
         if run.returncode != 0:
             print(f"{script} failed with exit code {run.returncode}")

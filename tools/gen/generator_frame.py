@@ -2,7 +2,8 @@
 
     --data data/upstream --out FOLDER
 
-that reads the upstream data of the repository and writes the generated files into a folder,
+that reads the upstream data of the repository (or, for a generator over committed sources
+such as the conversion tables, --data data) and writes the generated files into a folder,
 and the frame of a generated C++ source."""
 
 import argparse
@@ -65,7 +66,8 @@ def run(description, generator, generate):
     into the out folder. A GenerationError or an unreadable input stops it before it writes
     anything. Returns the exit code."""
     parser = argparse.ArgumentParser(description=description)
-    parser.add_argument("--data", required=True, help="the upstream data folder (data/upstream)")
+    parser.add_argument("--data", required=True,
+                        help="the data folder it reads (data/upstream, or data)")
     parser.add_argument("--out", required=True, help="folder of the generated files")
     args = parser.parse_args()
     try:

@@ -1,36 +1,15 @@
 #include "mapping_source.h"
 
-#include <fstream>
 #include <set>
 #include <sstream>
+
+#include "source_text.h"
+#include "table_files.h"
 
 namespace tvu::uct_writer {
 namespace {
 
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
-
-// "0x..." with 1 to `max_digits` hexadecimal digits.
-bool parse_hex(const std::string& text, size_t max_digits, uint32_t& value) {
-  if (text.size() < 3 || text.size() > 2 + max_digits || text[0] != '0' ||
-      (text[1] != 'x' && text[1] != 'X'))
-    return false;
-  value = 0;
-  for (size_t i = 2; i < text.size(); ++i) {
-    const char c = text[i];
-    uint32_t digit;
-    if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
-    else return false;
-    value = value * 16 + digit;
-  }
-  return true;
-}
+using writer_common::trim;
 
 // Header comment "# key: value"; returns false for other comments.
 bool header_field(const std::string& line, std::string& key, std::string& value) {
@@ -78,7 +57,8 @@ bool parse_mapping_source(const std::string& text, const std::string& default_na
     fields >> code_text >> unit_text >> marker >> extra;
     Mapping mapping{};
     uint32_t unit = 0;
-    if (!parse_hex(code_text, 4, mapping.code) || !parse_hex(unit_text, 4, unit) ||
+    if (!writer_common::parse_prefixed_hex(code_text, "0x", 1, 4, mapping.code) ||
+        !writer_common::parse_prefixed_hex(unit_text, "0x", 1, 4, unit) ||
         !extra.empty())
       return error = where + "expected '0xCODE 0xUNIT [|1|3]'", false;
     mapping.unit = static_cast<uint16_t>(unit);
@@ -104,13 +84,9 @@ bool parse_mapping_source(const std::string& text, const std::string& default_na
 }
 
 bool read_mapping_source(const std::string& path, MappingSource& source, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return error = path + ": cannot open", false;
-  std::ostringstream text;
-  text << file.rdbuf();
-  std::string base = path.substr(path.find_last_of("/\\") + 1);
-  base = base.substr(0, base.find('.'));
-  if (!parse_mapping_source(text.str(), base, source, error)) {
+  std::string text;
+  if (!writer_common::read_file(path, text, error)) return false;
+  if (!parse_mapping_source(text, writer_common::base_name(path), source, error)) {
     error = path + ": " + error;
     return false;
   }

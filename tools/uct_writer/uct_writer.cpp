@@ -1,20 +1,17 @@
 #include "uct_writer.h"
 
 #include <array>
-#include <cstdio>
 #include <map>
+
+#include "big_endian.h"
+#include "table_files.h"
 
 namespace tvu::uct_writer {
 namespace {
 
-void put16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-  out[at] = static_cast<uint8_t>(value >> 8);
-  out[at + 1] = static_cast<uint8_t>(value);
-}
-void put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-  put16(out, at, value >> 16);
-  put16(out, at + 2, value & 0xFFFF);
-}
+using writer_common::put16;
+using writer_common::put32;
+
 void append(std::vector<uint8_t>& block, uint32_t value, uint32_t width) {
   if (width == 2) block.push_back(static_cast<uint8_t>(value >> 8));
   block.push_back(static_cast<uint8_t>(value));
@@ -102,27 +99,13 @@ bool build_conversion_table(const MappingSource& source, std::vector<uint8_t>& f
   return true;
 }
 
-bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                           std::string& error) {
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return error = temporary + ": cannot create", false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return error = path + ": cannot write", false;
-  }
-  return true;
-}
-
 bool compile_mapping_source(const std::string& map_path, const std::string& uct_path,
                             std::string& error) {
   MappingSource source;
   std::vector<uint8_t> bytes;
   return read_mapping_source(map_path, source, error) &&
          build_conversion_table(source, bytes, error) &&
-         write_file_atomically(uct_path, bytes, error);
+         writer_common::write_file_atomically(uct_path, bytes, error);
 }
 
 }  // namespace tvu::uct_writer

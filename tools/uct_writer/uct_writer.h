@@ -49,12 +49,7 @@ constexpr uint16_t format_version = 1;
 bool build_conversion_table(const MappingSource& source, std::vector<uint8_t>& file,
                             std::string& error);
 
-// Writes `bytes` to `path` through a temporary file renamed over it, so that a failed
-// write never leaves a cut-off table.
-bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                           std::string& error);
-
-// read_mapping_source + build_conversion_table + write_file_atomically.
+// read_mapping_source + build_conversion_table + writing the file atomically.
 bool compile_mapping_source(const std::string& map_path, const std::string& uct_path,
                             std::string& error);
 
