@@ -19,7 +19,9 @@ enum LocationKind : int32_t { in_tree = 0, in_current_directory = 1, in_given_di
 // (when count >= 1).
 int32_t installation_root(uint16_t* out, int32_t count);
 
-// The full path of a table file; see the code for the order of checks.
+// The full path of a table file; see the code for the order of checks. The name must be a
+// base name (no separator, no drive, not "." or ".."), else UNIRC_BAD_FILE_NAME; a message
+// file's levels likewise, else UNIRC_BAD_LOCATION.
 int32_t table_file_search(uint16_t* out, int32_t count, int32_t location_kind,
                           int32_t file_kind, const uint16_t* name,
                           const uint16_t* inner_or_directory, const uint16_t* outer);
@@ -29,7 +31,8 @@ int32_t table_file_search(uint16_t* out, int32_t count, int32_t location_kind,
 // another file would be opened).
 bool host_form_of_path(const uint16_t* path, char* out);
 
-// Makes sure the tree directory of a message file (locales\unicode\<outer>\<inner>) exists.
+// Makes sure the tree directory of a message file (locales\unicode\<outer>\<inner>) exists;
+// levels that are no base names give UNIRC_BAD_LOCATION before anything is made.
 int32_t make_message_directories(const uint16_t* outer, const uint16_t* inner);
 
 }  // namespace tvu::tablefiles

@@ -27,8 +27,19 @@ int32_t add_tree_directory(PathBuilder& path, const char* sub) {
   return UNIRC_OK;
 }
 
-// A directory level: the name's first eight units, lower-cased.
-void add_level(PathBuilder& path, const uint16_t* name) {
+// Whether a name stays one component inside the directory it is put in: no separator (the
+// backslash, or the slash that every host takes too), no colon (a drive) and no dot component
+// ("." or "..": without a separator a name can only be one when it is nothing else). Table
+// names and message levels must be such names, so that none reaches outside the tree.
+bool is_base_name(const uint16_t* name) {
+  for (const uint16_t* p = name; *p != 0; ++p)
+    if (*p == '\\' || *p == '/' || *p == ':') return false;
+  return !(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)));
+}
+
+// A directory level: the name's first eight units, lower-cased; false when that level is no
+// base name.
+bool add_level(PathBuilder& path, const uint16_t* name) {
   uint16_t level[level_units + 1];
   int32_t length = 0;
   while (length < level_units && name[length] != 0) {
@@ -37,7 +48,9 @@ void add_level(PathBuilder& path, const uint16_t* name) {
   }
   level[length] = 0;
   chars::map_string_case(level, false);
+  if (!is_base_name(level)) return false;
   path.add(level);
+  return true;
 }
 
 const char* extension_of(int32_t file_kind) {
@@ -69,8 +82,8 @@ int32_t message_directory_name(char* name, const char* sub, const uint16_t* oute
   PathBuilder path(path_text, path_units);
   const int32_t result = add_tree_directory(path, sub);
   if (result != UNIRC_OK) return result;
-  if (outer != nullptr) add_level(path.add_ascii("\\"), outer);
-  if (inner != nullptr) add_level(path.add_ascii("\\"), inner);
+  if (outer != nullptr && !add_level(path.add_ascii("\\"), outer)) return UNIRC_BAD_LOCATION;
+  if (inner != nullptr && !add_level(path.add_ascii("\\"), inner)) return UNIRC_BAD_LOCATION;
   if (!path.fits() || !host_form_of_path(path_text, name))
     return UNIRC_BAD_LOCATION;
   return UNIRC_OK;
@@ -96,7 +109,7 @@ int32_t table_file_search(uint16_t* out, int32_t count, int32_t location_kind,
                           const uint16_t* inner_or_directory, const uint16_t* outer) {
   if (location_kind == in_given_directory && inner_or_directory == nullptr)
     return UNIRC_BAD_LOCATION;
-  if (name == nullptr) return UNIRC_BAD_FILE_NAME;
+  if (name == nullptr || !is_base_name(name)) return UNIRC_BAD_FILE_NAME;
   if (out == nullptr || count < 1) return UNIRC_BAD_BUFFER;
   if (file_kind < message_file || file_kind > sort_table) return UNIRC_BAD_LOCATION;
 
@@ -110,9 +123,10 @@ int32_t table_file_search(uint16_t* out, int32_t count, int32_t location_kind,
         out[0] = 0;
         return result;
       }
-      if (file_kind == message_file) {
-        add_level(path.add_ascii("\\"), outer);
-        add_level(path.add_ascii("\\"), inner_or_directory);
+      if (file_kind == message_file && (!add_level(path.add_ascii("\\"), outer) ||
+                                        !add_level(path.add_ascii("\\"), inner_or_directory))) {
+        out[0] = 0;
+        return UNIRC_BAD_LOCATION;
       }
       break;
     }

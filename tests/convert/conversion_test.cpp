@@ -1,10 +1,14 @@
 // Conversion handles and the conversion entry points, through the public interface.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "conversion_support.h"
+#include "support/environment_guard.h"
 #include "support/fresh_process.h"
 #include "talvekuni.h"
 
@@ -49,6 +53,41 @@ TEST(ConversionHandles, TablesFromADirectoryTheCallerNames) {
   EXPECT_EQ(uniconv_HandleGetU(1250, &request, nullptr, nullptr, none.out()), UNIRC_BAD_LOCATION);
   // Built-in converters do not look at the request.
   EXPECT_EQ(uniconv_HandleGetU(1, &request, nullptr, nullptr, none.out()), UNIRC_OK);
+}
+
+// A table name is a base name: a name that climbs out of the installation tree is refused
+// before any file is looked for, though the file it would reach is a good table.
+TEST(ConversionHandles, TableNamesThatLeaveTheTreeAreRefused) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "tvu_outside_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path scratch = pattern;
+  struct Removal {
+    fs::path path;
+    ~Removal() { fs::remove_all(path); }
+  } removal{scratch};
+  fs::create_directories(scratch / "inst/charsets/unicode");
+  fs::copy_file(fs::path(TVU_ROOT_DIR) / "charsets/unicode/cp1252.uct", scratch / "outside.uct");
+  EnvironmentGuard guard;
+  EnvironmentGuard::set("TALVEKTEST", (scratch / "inst").string());
+
+  i18nuni_Request request;
+  i18nuni_RequestSetDefaults(&request);
+  for (const char16_t* name : {u"..\\..\\..\\outside", u"../../../outside"}) {
+    Handle h;
+    EXPECT_EQ(uniconv_HandleGetU(-2, &request, nullptr, units(name), h.out()),
+              UNIRC_BAD_FILE_NAME);
+    EXPECT_EQ(h.handle, nullptr);
+  }
+  // Where the caller names the directory, the same file is a table like any other.
+  request.location_kind = 2;
+  const std::string directory = scratch.string();
+  const std::u16string wide(directory.begin(), directory.end());
+  Handle named;
+  ASSERT_EQ(uniconv_HandleGetU(-2, &request, units(wide.c_str()), units(u"outside"),
+                               named.out()),
+            UNIRC_OK);
+  EXPECT_EQ(to_bytes(named, u"\u20AC", 4).bytes, "\x80");
 }
 
 TEST(ConversionHandles, NullHandlesAreRefusedEverywhere) {

@@ -13,13 +13,18 @@ struct BytesToUnits {
   int32_t result;
   const char16_t* units;
   size_t stop;
+  int32_t output_size = 1024;
+  bool stop_at_unmapped = false;
 };
 
 void check(const BytesToUnits& c) {
-  SCOPED_TRACE(testing::Message() << "id " << c.charset_id << ": " << hex(std::string(c.bytes)));
+  SCOPED_TRACE(testing::Message() << "id " << c.charset_id << ": " << hex(std::string(c.bytes))
+                                  << "into " << c.output_size
+                                  << (c.stop_at_unmapped ? " stopping at unmapped" : ""));
   Handle handle(c.charset_id);
   ASSERT_EQ(handle.result(), UNIRC_OK);
-  Converted out = to_units(handle.get(), c.bytes);
+  if (c.stop_at_unmapped) handle.stop_at_unmapped();
+  Converted out = to_units(handle.get(), c.bytes, c.output_size);
   EXPECT_EQ(out.result, c.result);
   EXPECT_EQ(out.units, c.units) << hex(out.units);
   EXPECT_EQ(out.stop, c.stop);
@@ -74,6 +79,89 @@ TEST(MultibyteEdges, CutCharacterAtTheEndOfTheInput) {
       {930, "\x0E\x44", UNIRC_CVT_BAD_INPUT, u"", 1},
   };
   for (const BytesToUnits& c : cases) check(c);
+}
+
+// A lead byte before a byte that no code of its family takes as a trail (below 0x40; for
+// GB 18030 also not 0x30..0x39; after single shift 3 anything outside 0xA1..0xFE) is an
+// unmapped character alone, and the byte is read again as itself: no stray lead byte hides
+// a line feed or a quote. The families that refuse such a pair as bad input keep doing so.
+constexpr int32_t sub = UNIRC_CVT_SUBSTITUTED;
+constexpr int32_t bad = UNIRC_CVT_BAD_INPUT;
+constexpr int32_t short_output = UNIRC_CVT_OUTPUT_TOO_SMALL;
+constexpr int32_t sub_short = UNIRC_CVT_SUBSTITUTED_AND_SHORT;
+constexpr int32_t room = 1024;
+constexpr bool stop_at_unmapped = true;
+
+const BytesToUnits lead_before_no_trail[] = {
+    // The double-byte table family.
+    {6, "\x81\x0A\x42", sub, u"\uFFFD\nB", 3},
+    {936, "\x81\x0A\x42", sub, u"\uFFFD\nB", 3},
+    {10, "\xB0\x27" "A", sub, u"\uFFFD'A", 3},
+    {949, "\xB0\x22", sub, u"\uFFFD\"", 2},
+    {36, "\xB0\x01", sub, u"\uFFFD\u0001", 2},
+    {950, "\xA4\x3F\xA4\x40", sub, u"\uFFFD?\u4E00", 4},  // 0x40 is the lowest trail
+    {47, "\xA4\x20", sub, u"\uFFFD ", 2},
+    {6, "\xB1\x0A", UNIRC_OK, u"\uFF71\n", 2},  // a one-byte code, no lead byte
+    // Code page 932, the user-defined area's lead bytes too.
+    {932, "\x81\x27\x81\x40", sub, u"\uFFFD'\u3000", 4},
+    {11, "\xF0\x39", sub, u"\uFFFD" "9", 2},
+    {50, "\xE0\x0D\x0A", sub, u"\uFFFD\r\n", 3},
+    // GB 18030: 0x30..0x39 start a four-byte sequence, 0x3A..0x3F start nothing.
+    {48, "\x81\x0A\x42", sub, u"\uFFFD\nB", 3},
+    {48, "\x81\x2F\x81\x40", sub, u"\uFFFD/\u4E02", 4},
+    {48, "\x81\x3B\x81\x3F", sub, u"\uFFFD;\uFFFD?", 4},
+    // EUC-JP's single shift 3 takes only EUC bytes; a full sequence is still one replacement.
+    {7, "\x8F\x41\x42\x43", sub, u"\uFFFD" "ABC", 4},
+    {8, "\x8F\x0A", sub, u"\uFFFD\n", 2},
+    {49, "\x8F\xA1\x27", sub, u"\uFFFD'", 3},
+    {7, "\x8F\x8E\xB1", sub, u"\uFFFD\uFF71", 3},
+    {7, "\x8F\xA1\xA1\x27", sub, u"\uFFFD'", 4},
+    // Option bit 0: the conversion stops at the lead byte, as at any unmapped code.
+    {6, "A\x81\x0A", sub, u"A", 1, room, stop_at_unmapped},
+    {932, "A\x81\x27", sub, u"A", 1, room, stop_at_unmapped},
+    {48, "A\x81\x3B", sub, u"A", 1, room, stop_at_unmapped},
+    {7, "A\x8F\x41", sub, u"A", 1, room, stop_at_unmapped},
+    {7, "A\x8F\xA1\x41", sub, u"A", 1, room, stop_at_unmapped},
+    // The output full right at the lead byte, and right after its replacement.
+    {936, "A\x81\x0A", short_output, u"A", 1, 2},
+    {932, "\x81\x0A", short_output, u"", 0, 1},
+    {936, "\x81\x0A\x42", sub_short, u"\uFFFD", 1, 2},
+    {48, "\x81\x0A", sub_short, u"\uFFFD", 1, 2},
+    {7, "\x8F\x41", sub_short, u"\uFFFD", 1, 2},
+    // The terminator after a lead byte is a cut character, with or without option bit 0.
+    {6, "A\x81", bad, u"A", 1},
+    {6, "\x81", bad, u"", 0, room, stop_at_unmapped},
+    {48, "\x81", bad, u"", 0, room, stop_at_unmapped},
+    {7, "\x8F", bad, u"", 0},
+    {7, "\x8F\xA1", bad, u"", 0, room, stop_at_unmapped},
+    // EUC-JP pairs, EUC-TW and the EBCDIC double-byte and mixed sets refuse such a pair.
+    {7, "\xB0\x0A", bad, u"", 0},
+    {9, "\xA4\x0A", bad, u"", 0},
+    {9, "\x8E\x27", bad, u"", 0},
+    {300, "\x44\x25", bad, u"", 0},
+    {930, "\x0E\x44\x25\x0F", bad, u"", 1},
+};
+
+TEST(MultibyteEdges, LeadByteBeforeANonTrailByteStandsAlone) {
+  for (const BytesToUnits& c : lead_before_no_trail) check(c);
+}
+
+// The same inside long text, where the double-byte loops convert without checking for the
+// terminator and the end of the output.
+TEST(MultibyteEdges, LeadByteBeforeANonTrailByteStandsAloneInLongText) {
+  const std::string ascii(64, 'a');
+  const std::u16string ascii_units(64, u'a');
+  const std::string bytes = ascii + "\x81\x0A\x42" + ascii;
+  const std::u16string units = ascii_units + u"\uFFFD\nB" + ascii_units;
+  for (int32_t id : {6, 10, 936, 949, 36, 950, 47, 11, 50, 932, 48}) {
+    SCOPED_TRACE(id);
+    Handle handle(id);
+    ASSERT_EQ(handle.result(), UNIRC_OK);
+    const Converted out = to_units(handle.get(), bytes);
+    EXPECT_EQ(out.result, sub);
+    EXPECT_EQ(out.units, units) << hex(out.units);
+    EXPECT_EQ(out.stop, bytes.size());
+  }
 }
 
 TEST(MultibyteEdges, DoubleByteTableFamily) {

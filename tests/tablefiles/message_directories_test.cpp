@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "tablefiles/table_file_path.h"
-#include "tablefiles/environment_guard.h"
+#include "support/environment_guard.h"
 #include "support/utf16_strings.h"
 #include "talvekuni.h"
 
@@ -52,6 +53,15 @@ TEST_F(MessageDirectories, FailuresStopAtTheFirstAndKeepWhatWasMade) {
 
   EXPECT_EQ(make_message_directories(nullptr, units(u16("w"))), UNIRC_BAD_LOCATION);
   EXPECT_EQ(make_message_directories(units(u16("e")), nullptr), UNIRC_BAD_LOCATION);
+}
+
+TEST_F(MessageDirectories, LevelsThatLeaveTheTreeCreateNothing) {
+  for (const auto& [outer, inner] : {std::pair<std::string, std::string>{"..", "win32"},
+                                     {"eng", "../../.."}, {"eng", ".."}, {".", "w"},
+                                     {"a/b", "w"}, {"eng", "c:"}}) {
+    EXPECT_EQ(make(outer, inner), UNIRC_BAD_LOCATION) << outer << " / " << inner;
+  }
+  EXPECT_TRUE(fs::is_empty(root_));
 }
 
 TEST_F(MessageDirectories, TheRootItselfIsNeverCreated) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tablefiles/table_file_path.h"
-#include "tablefiles/environment_guard.h"
+#include "support/environment_guard.h"
 #include "support/utf16_strings.h"
 #include "talvekuni.h"
 
@@ -196,6 +196,88 @@ TEST(TableFileSearch, APathThatDoesNotFitIsRefusedWithoutOverrun) {
   EXPECT_EQ(table_file_search(out.data(), 256, 2, 1, name, units(long_name), nullptr),
             UNIRC_BAD_LOCATION);
   EXPECT_EQ(out[256], 0xAAAA);
+}
+
+// A table name is a base name, for every file kind and location: one that would leave its
+// directory (a separator, a drive, a dot component) is refused before anything is written.
+TEST(TableFileSearch, NamesThatLeaveTheirDirectoryAreRefused) {
+  const struct {
+    const char16_t* name;
+    bool accepted;
+  } cases[] = {
+      {u"cp1252", true},       {u"my.table", true},       {u"...", true},
+      {u"..x", true},          {u".hidden", true},        {u"a..b", true},
+      {u"x.", true},           {u"\u00E9t\u00E9", true},  {u"..", false},
+      {u".", false},           {u"../outside", false},    {u"..\\outside", false},
+      {u"a/b", false},         {u"a\\b", false},          {u"/abs", false},
+      {u"\\abs", false},       {u"c:x", false},           {u"x:", false},
+      {u"c:\\x", false},       {u"sub\\..", false},       {u"\\\\server\\share\\t", false},
+      {u"../../../outside", false},
+  };
+  EnvironmentGuard guard;
+  EnvironmentGuard::set("TALVEKTEST", std::nullopt);
+  EnvironmentGuard::set("TALVEK", std::nullopt);
+  for (const auto& c : cases) {
+    for (int32_t location : {0, 1, 2}) {
+      for (int32_t file_kind : {0, 1, 2}) {
+        const std::u16string label(c.name);
+        SCOPED_TRACE(testing::Message() << std::string(label.begin(), label.end()) << " location "
+                                        << location << " kind " << file_kind);
+        std::array<uint16_t, 256> out;
+        out.fill(0xAAAA);
+        const int32_t result = table_file_search(out.data(), 256, location, file_kind,
+                                                 units(c.name), units(u"dir"), units(u"eng"));
+        if (c.accepted) {
+          EXPECT_EQ(result, UNIRC_OK);
+          EXPECT_NE(u16(out.data()).find(c.name), std::u16string::npos);
+        } else {
+          EXPECT_EQ(result, UNIRC_BAD_FILE_NAME);
+          EXPECT_EQ(out[0], 0xAAAA) << "nothing is written";
+        }
+      }
+    }
+  }
+}
+
+// The outer and inner names of a message file become directory levels (cut to eight units
+// and lower-cased); a level that would leave the tree is refused as a bad location.
+TEST(TableFileSearch, MessageLevelsThatLeaveTheTreeAreRefused) {
+  const struct {
+    const char16_t* outer;
+    const char16_t* inner;
+    int32_t result;
+  } cases[] = {
+      {u"ENG", u"Win32", UNIRC_OK},
+      {u"...", u".x", UNIRC_OK},
+      {u"abcdefgh/..", u"w", UNIRC_OK},  // the level is the first eight units only
+      {u"..", u"win32", UNIRC_BAD_LOCATION},
+      {u"eng", u"..", UNIRC_BAD_LOCATION},
+      {u".", u"win32", UNIRC_BAD_LOCATION},
+      {u"eng", u"../../..", UNIRC_BAD_LOCATION},
+      {u"e\\..", u"w", UNIRC_BAD_LOCATION},
+      {u"abcdefg/", u"w", UNIRC_BAD_LOCATION},
+      {u"c:", u"w", UNIRC_BAD_LOCATION},
+  };
+  EnvironmentGuard guard;
+  EnvironmentGuard::set("TALVEKTEST", std::nullopt);
+  EnvironmentGuard::set("TALVEK", std::nullopt);
+  for (const auto& c : cases) {
+    const std::u16string outer(c.outer), inner(c.inner);
+    SCOPED_TRACE(std::string(outer.begin(), outer.end()) + " / " +
+                 std::string(inner.begin(), inner.end()));
+    std::array<uint16_t, 256> out;
+    out.fill(0xAAAA);
+    EXPECT_EQ(table_file_search(out.data(), 256, 0, 0, units(u"m"), units(c.inner),
+                                units(c.outer)),
+              c.result);
+    if (c.result != UNIRC_OK) {
+      EXPECT_EQ(out[0], 0);
+    }
+    // Other locations and file kinds take no levels.
+    EXPECT_EQ(table_file_search(out.data(), 256, 1, 0, units(u"m"), units(c.inner),
+                                units(c.outer)),
+              UNIRC_OK);
+  }
 }
 
 TEST(TableFileSearch, AnUnusableRootIsPassedOn) {

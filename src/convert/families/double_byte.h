@@ -1,6 +1,7 @@
 #pragma once
-// The double-byte table family: a byte below 0x7F is itself, a lead byte and its trail form
-// a two-byte code, every other byte is a one-byte code; all codes go through the table.
+// The double-byte table family: a byte below 0x7F is itself, a lead byte and its trail (from
+// 0x40) form a two-byte code, every other byte is a one-byte code; all codes go through the
+// table.
 #include <cstdint>
 
 #include "convert/families/family_outcome.h"

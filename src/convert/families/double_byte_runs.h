@@ -11,6 +11,7 @@
 
 #include "convert/families/direct_targets.h"
 #include "convert/families/family_outcome.h"
+#include "convert/families/lead_bytes.h"
 #include "convert/families/page_view.h"
 #include "frame/byte_swap.h"
 #include "text/terminated_strings.h"
@@ -26,8 +27,9 @@ Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const 
   unichar* out = cursor.out;
   const uint8_t* in = cursor.in;
   bool substituted = cursor.substituted;
-  // The unit of the code that starts at `in` and its length; the caller knows a lead
-  // byte's trail is there.
+  // The unit of the code that starts at `in` and its length; the caller knows that a byte
+  // other than the terminator follows a lead byte. A lead byte before a byte that can be no
+  // trail is an unmapped character of its own (one test of the pair's low byte).
   struct Read {
     uint32_t unit;
     uint32_t length;
@@ -36,10 +38,12 @@ Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const 
     const uint32_t byte = at[0];
     // A branch, not a select: the next read must not wait for this byte's kind.
     if (Traits::is_lead(byte)) {
-      const uint32_t trail = at[1];
-      uint32_t unit = table.look_up(byte << 8 | trail);
+      const uint32_t code = frame::load_be16(at);
+      if ((code & 0xFF) < lowest_trail) [[unlikely]]
+        return {0, 1};
+      uint32_t unit = table.look_up(code);
       if (unit == 0) [[unlikely]]
-        unit = Traits::user_unit(byte, trail, table);
+        unit = Traits::user_unit(byte, code & 0xFF, table);
       return {unit, 2};
     }
     return {table.look_up(byte), 1};

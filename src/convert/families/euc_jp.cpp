@@ -117,13 +117,15 @@ Stop to_unicode_run(Cursor<unichar, uint8_t>& cursor, unichar* const end, const 
       unit = pages.look_up(in[1]);
       length = 2;
     } else if (byte == single_shift_3) {
-      // JIS X 0212 is not in the table: the three bytes become one replacement.
-      if (in[1] == 0 || in[2] == 0) {
+      // JIS X 0212 is not in the table: the three bytes become one replacement. A byte
+      // outside 0xA1..0xFE ends the sequence before it, unmapped, and is read again as itself.
+      const bool first_is_euc = is_euc_byte(in[1]);
+      if (in[1] == 0 || (first_is_euc && in[2] == 0)) {
         why = Stop::bad_input;
         break;
       }
       unit = 0;
-      length = 3;
+      length = !first_is_euc ? 1 : !is_euc_byte(in[2]) ? 2 : 3;
     } else {
       why = Stop::bad_input;
       break;

@@ -80,12 +80,17 @@ int32_t gb18030_to_unicode(unichar* output, int32_t output_size, const uint8_t* 
         const uint32_t byte = in[0];
         const uint32_t second = in[1];
         if (byte == 0x80 || byte == 0xFF || second == 0) return false;
-        if (!in_range(second, 0x30, 0x39)) {
-          character = {pages.look_up(frame::load_be16(in)), 2};
+        if (in_range(second, 0x30, 0x39)) {
+          if (!in_range(in[2], 0x81, 0xFE) || !in_range(in[3], 0x30, 0x39)) return false;
+          character = {gb18030_unit_of_sequence(frame::load_be32(in)), 4};
           return true;
         }
-        if (!in_range(in[2], 0x81, 0xFE) || !in_range(in[3], 0x30, 0x39)) return false;
-        character = {gb18030_unit_of_sequence(frame::load_be32(in)), 4};
+        // The other bytes below the trails (0x3A..0x3F too) are read again as themselves.
+        if (second < lowest_trail) [[unlikely]] {
+          character = {0, 1};
+          return true;
+        }
+        character = {pages.look_up(frame::load_be16(in)), 2};
         return true;
       });
 }
