@@ -162,6 +162,121 @@ TEST(Normalizer, DataNormalizeStopsWhenTheOutputIsFull) {
   }
 }
 
+// Surrogate pairs at the edge of the output, with expectations written out by hand: a pair,
+// starter or mark, from the source or from a decomposition, is written whole or not at all,
+// and the stop is then at the source character it belongs to.
+struct PairCase {
+  Units source;
+  std::vector<int32_t> forms;
+  int32_t out_size;
+  int32_t result;
+  Units output;  // the units the count covers
+  int32_t stopped;
+};
+
+const std::vector<int32_t> all_forms = {form_c, form_d, form_kc, form_kd};
+const std::vector<int32_t> composing = {form_c, form_kc};
+const std::vector<int32_t> decomposing = {form_d, form_kd};
+
+TEST(Normalizer, SurrogatePairsAreWrittenWholeOrNotAtAll) {
+  constexpr int32_t ok = UNIRC_OK, full = UNIRC_OUTPUT_TOO_SMALL;
+  const Units a_and_pair = {'a', 0xD800, 0xDF00};  // U+10300, class 0, no decomposition
+  const Units pair_and_b = {0xD800, 0xDF00, 'b'};
+  // U+1D165 (class 216) goes before the acute (230).
+  const Units mark_pair = {'a', 0x0301, 0xD834, 0xDD65};
+  // U+1D15E decomposes to U+1D157 (class 0) and U+1D165: two pairs from one character.
+  const Units x_and_1d15e = {'x', 0xD834, 0xDD5E};
+  const Units two_2f800 = {0xD87E, 0xDC00, 0xD87E, 0xDC00};  // each becomes U+4E3D
+  const Units acute_then_pair = {'a', 0x0301, 0xD800, 0xDF00};
+  const Units below_then_pair = {'a', 0x0316, 0xD800, 0xDF00};
+  const PairCase cases[] = {
+      {a_and_pair, all_forms, 1, full, {'a'}, 1},
+      {a_and_pair, all_forms, 2, full, {'a'}, 1},
+      {a_and_pair, all_forms, 3, ok, {'a', 0xD800, 0xDF00}, 3},
+      {pair_and_b, all_forms, 1, full, {}, 0},
+      {pair_and_b, all_forms, 2, full, {0xD800, 0xDF00}, 2},
+      {pair_and_b, all_forms, 3, ok, {0xD800, 0xDF00, 'b'}, 3},
+      {mark_pair, all_forms, 2, full, {'a', 0x0301}, 2},
+      {mark_pair, all_forms, 3, full, {'a', 0x0301}, 2},
+      {mark_pair, decomposing, 4, ok, {'a', 0xD834, 0xDD65, 0x0301}, 4},
+      {mark_pair, composing, 4, ok, {0x00E1, 0xD834, 0xDD65}, 4},
+      {x_and_1d15e, all_forms, 1, full, {'x'}, 1},
+      {x_and_1d15e, all_forms, 2, full, {'x'}, 1},
+      {x_and_1d15e, all_forms, 3, full, {'x', 0xD834, 0xDD57}, 1},
+      {x_and_1d15e, all_forms, 4, full, {'x', 0xD834, 0xDD57}, 1},
+      {x_and_1d15e, all_forms, 5, ok, {'x', 0xD834, 0xDD57, 0xD834, 0xDD65}, 3},
+      {two_2f800, all_forms, 1, full, {0x4E3D}, 2},
+      {two_2f800, all_forms, 2, ok, {0x4E3D, 0x4E3D}, 4},
+      // The output is not full before the pair; composing the acute first makes room.
+      {acute_then_pair, all_forms, 2, full, {'a', 0x0301}, 2},
+      {acute_then_pair, decomposing, 3, full, {'a', 0x0301}, 2},
+      {acute_then_pair, composing, 3, ok, {0x00E1, 0xD800, 0xDF00}, 4},
+      {acute_then_pair, decomposing, 4, ok, {'a', 0x0301, 0xD800, 0xDF00}, 4},
+      {below_then_pair, all_forms, 3, full, {'a', 0x0316}, 2},
+      {below_then_pair, all_forms, 4, ok, {'a', 0x0316, 0xD800, 0xDF00}, 4},
+      // A high surrogate at the end of the data is one unit.
+      {{'a', 0xD800}, all_forms, 1, full, {'a'}, 1},
+      {{'a', 0xD800}, all_forms, 2, ok, {'a', 0xD800}, 2},
+  };
+  for (const PairCase& c : cases) {
+    for (const int32_t form : c.forms) {
+      Units out(static_cast<size_t>(c.out_size) + 1, 0x7777);
+      int32_t count = -1;
+      const unichar* stop = nullptr;
+      EXPECT_EQ(unictfrm_DataNormalize(out.data(), c.out_size, c.source.data(),
+                                       static_cast<int32_t>(c.source.size()), &count, &stop,
+                                       form),
+                c.result)
+          << "case " << (&c - cases) << " form " << form;
+      ASSERT_GE(count, 0);
+      ASSERT_LE(count, c.out_size);
+      EXPECT_EQ(Units(out.begin(), out.begin() + count), c.output)
+          << "case " << (&c - cases) << " form " << form;
+      EXPECT_EQ(stop, c.source.data() + c.stopped) << "case " << (&c - cases) << " form " << form;
+      EXPECT_EQ(out[static_cast<size_t>(c.out_size)], 0x7777);
+    }
+  }
+}
+
+// The terminator of unictfrm_Normalize takes a whole pair when a pair ends a full output; the
+// count and the stop follow the rule for a single unit (the normaliser's count, the source
+// end).
+TEST(Normalizer, NormalizeTerminatorNeverLeavesHalfAPair) {
+  constexpr int32_t ok = UNIRC_OK, full = UNIRC_OUTPUT_TOO_SMALL;
+  const struct {
+    Units source;  // terminator added
+    int32_t out_size;
+    int32_t result;
+    int32_t count;
+    Units output;  // the whole buffer
+    int32_t stopped;
+  } cases[] = {
+      {{0xD800, 0xDC00}, 2, full, 2, {0, 0}, 2},
+      {{0xD800, 0xDC00}, 3, ok, 2, {0xD800, 0xDC00, 0}, 2},
+      {{'a', 0xD800, 0xDC00}, 2, full, 1, {'a', 0}, 1},
+      {{'a', 0xD800, 0xDC00}, 3, full, 3, {'a', 0, 0}, 3},
+      {{'x', 0xD834, 0xDD5E}, 4, full, 3, {'x', 0xD834, 0xDD57, 0}, 1},
+      {{'x', 0xD834, 0xDD5E}, 5, full, 5, {'x', 0xD834, 0xDD57, 0, 0}, 3},
+      {{'x', 0xD834, 0xDD5E}, 6, ok, 5, {'x', 0xD834, 0xDD57, 0xD834, 0xDD65, 0}, 3},
+  };
+  for (const auto& c : cases) {
+    const Units source = terminated(c.source);
+    for (const int32_t form : all_forms) {
+      Units out(static_cast<size_t>(c.out_size) + 1, 0x7777);
+      int32_t count = -1;
+      const unichar* stop = nullptr;
+      EXPECT_EQ(unictfrm_Normalize(out.data(), c.out_size, source.data(), &count, &stop, form),
+                c.result)
+          << "case " << (&c - cases) << " form " << form;
+      EXPECT_EQ(count, c.count) << "case " << (&c - cases) << " form " << form;
+      EXPECT_EQ(Units(out.begin(), out.begin() + c.out_size), c.output)
+          << "case " << (&c - cases) << " form " << form;
+      EXPECT_EQ(stop, source.data() + c.stopped) << "case " << (&c - cases) << " form " << form;
+      EXPECT_EQ(out[static_cast<size_t>(c.out_size)], 0x7777);
+    }
+  }
+}
+
 TEST(Normalizer, NormalizeTerminatesTheOutput) {
   const Units abc = terminated(utf16({'a', 'b', 'c'}));
   const struct {
