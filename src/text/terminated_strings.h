@@ -56,7 +56,10 @@ int32_t finish_conversion(Out* out, int32_t out_size, const In* in, const In** s
   if (t.stop == Stop::input_end || terminate_on_failure) out[t.written] = 0;
   switch (t.stop) {
     case Stop::input_end: break;
-    case Stop::output_full: return utf_output_too_small;
+    // An overlong form already passed is told before the full output: it cannot be found
+    // again by a caller that goes on from the stop, while the stop short of the input's end
+    // still shows that the output filled.
+    case Stop::output_full: return t.overlong ? utf_overlong : utf_output_too_small;
     case Stop::unmapped:  // no core stops there
     case Stop::bad_input: return utf_ill_formed;
   }
