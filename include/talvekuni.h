@@ -170,7 +170,8 @@ TVU_API uint32_t TVU_CALL unistrlen(const unichar *s);
 /* Output sizes are in the output's units and include the terminator. `stop` (may be null)
  * receives the input position where the conversion stopped: the terminator on success, the
  * character that was not converted on failure, the input itself for a size below 1.
- * UTF-8 bytes travel as char and are read as unsigned values. */
+ * UTF-8 bytes travel as char and are read as unsigned values. A null output or input (or p
+ * of uniutf8_synchUTF8) gives UNIRC_NULL_POINTER, and nothing is read or written. */
 TVU_API int32_t TVU_CALL uniutf32_unicodeToUTF32(uint32_t *out, const unichar *in);
 TVU_API int32_t TVU_CALL uniutf32_unistrToUTF32(uint32_t *out, int32_t outSize,
                                                 const unichar *in, const unichar **stop);
