@@ -16,9 +16,9 @@ int32_t run(Out* output, int32_t output_size, const In* input, const In** stop, 
   const text::Transcoded t =
       core(input, text::measured_length(input, SIZE_MAX, room, input_per_output), output, room);
   // An overlong form is ill-formed UTF-8. The decoder stores its value and goes on, and the
-  // caller is told however the conversion ends: as input that is not clean at the end, and
-  // beside a full output as a substitution, so that a caller converting in pieces learns of
-  // it and still goes on from the stop.
+  // caller is told however the conversion ends: at the input's end as bad input, and when
+  // the output filled after it as a substitution beside the short output, so that a caller
+  // converting in pieces learns of it and still goes on from the stop.
   const bool overlong_at_end = t.overlong && t.stop == Stop::input_end;
   const bool overlong_before_full = t.overlong && t.stop == Stop::output_full;
   return end_conversion(output, output + t.written, input + t.read, stop, count,
