@@ -166,12 +166,16 @@ TVU_API uint32_t TVU_CALL unistrlen(const unichar *s);
 #define UNIUTF_OUTPUT_TOO_SMALL (-2)
 #define UNIUTF_NO_SUCCESSOR_IN_PLANE (-3)
 #define UNIUTF_NO_SUCCESSOR (-4)
-#define UNIUTF_OVERLONG (-5) /* decoded and stored all the same; the output is complete */
+/* An overlong form was decoded and stored all the same, and the conversion went on past it:
+ * the output is complete, unless the stop is short of the input's end, where the output
+ * filled and the caller goes on. */
+#define UNIUTF_OVERLONG (-5)
 
 /* Output sizes are in the output's units and include the terminator. `stop` (may be null)
  * receives the input position where the conversion stopped: the terminator on success, the
  * character that was not converted on failure, the input itself for a size below 1.
- * UTF-8 bytes travel as char and are read as unsigned values. */
+ * UTF-8 bytes travel as char and are read as unsigned values. A null output or input (or p
+ * of uniutf8_synchUTF8) gives UNIRC_NULL_POINTER, and nothing is read or written. */
 TVU_API int32_t TVU_CALL uniutf32_unicodeToUTF32(uint32_t *out, const unichar *in);
 TVU_API int32_t TVU_CALL uniutf32_unistrToUTF32(uint32_t *out, int32_t outSize,
                                                 const unichar *in, const unichar **stop);
@@ -266,7 +270,9 @@ TVU_API int32_t TVU_CALL uniconv_GetExpansionFactor(const uniconv_Handle *handle
 
 /* Conversion entry points. Output sizes are in bytes for 8-bit output and in code units for
  * UTF-16 output, terminator included; *count_out receives the elements written with the
- * terminator. The stream forms also return where the conversion stopped. */
+ * terminator. The stream forms also return where the conversion stopped. UTF-8 input with an
+ * overlong form is decoded all the same and reported as UNIRC_CVT_BAD_INPUT at the input's
+ * end, or as UNIRC_CVT_SUBSTITUTED_AND_SHORT when the output filled after it. */
 TVU_API int32_t TVU_CALL uniconv_unistrToS(const uniconv_Handle *handle, char *output,
                                            int32_t output_size, const unichar *input,
                                            int32_t *count_out);

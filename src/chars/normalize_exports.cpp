@@ -121,8 +121,13 @@ extern "C" TVU_API int32_t TVU_CALL unictfrm_Normalize(unichar* out, int32_t out
     out[*out_length] = 0;
     return result;
   }
-  // No room for the terminator: it takes the last unit.
-  out[out_size - 1] = 0;
+  // No room for the terminator: it takes the last unit, or both units of a pair there, so
+  // that no half of a pair is left.
+  const auto last = static_cast<uint32_t>(out_size) - 1;
+  if (last >= 1 && tvu::text::is_low_surrogate(out[last]) &&
+      tvu::text::is_high_surrogate(out[last - 1]))
+    out[last - 1] = 0;
+  out[last] = 0;
   *stop_out = src + length;
   return UNIRC_OUTPUT_TOO_SMALL;
 }

@@ -36,7 +36,7 @@ class Output {
   uint32_t room() const { return size_ - count_; }
 
   // Places one character (of `length` units and class `cls`) of a decomposition; false when
-  // the output is full.
+  // the output is full or has no room for the whole character.
   bool put(const uint16_t* units, uint32_t length, uint32_t cls) {
     if (count_ == size_) return false;
     if (cls != 0) return insert_mark(units, length, cls);
@@ -52,12 +52,12 @@ class Output {
         }
       }
     }
+    // A pair is written whole or not at all; its room is known only now, as the tail
+    // composition may have shortened the output.
+    if (room() < length) return false;
     last_class_ = 0;
     out_[count_++] = units[0];
-    if (length == 2) {
-      if (count_ == size_) return false;
-      out_[count_++] = units[1];
-    }
+    if (length == 2) out_[count_++] = units[1];
     return true;
   }
 

@@ -16,6 +16,10 @@ inline constexpr int32_t utf_output_too_small = -2;
 inline constexpr int32_t utf_no_successor_in_plane = -3;
 inline constexpr int32_t utf_no_successor = -4;
 inline constexpr int32_t utf_overlong = -5;
+// A null buffer or string: this family's own results have no code for it, so it gives the
+// library's code for a null pointer, which no caller can take for one of the codes above.
+// Nothing is read or written, the stop output included.
+inline constexpr int32_t utf_null_pointer = UNIRC_NULL_POINTER;
 
 // A terminated input needs to be scanned only as far as an output of `room` units can take
 // characters from it: `units_per_output_unit` input units at most for each output unit, and
@@ -56,7 +60,10 @@ int32_t finish_conversion(Out* out, int32_t out_size, const In* in, const In** s
   if (t.stop == Stop::input_end || terminate_on_failure) out[t.written] = 0;
   switch (t.stop) {
     case Stop::input_end: break;
-    case Stop::output_full: return utf_output_too_small;
+    // An overlong form already passed is told before the full output: it cannot be found
+    // again by a caller that goes on from the stop, while the stop short of the input's end
+    // still shows that the output filled.
+    case Stop::output_full: return t.overlong ? utf_overlong : utf_output_too_small;
     case Stop::unmapped:  // no core stops there
     case Stop::bad_input: return utf_ill_formed;
   }

@@ -62,6 +62,7 @@ Transcoded utf32_to_utf16(const uint32_t* in, size_t in_size, unichar* out, size
 }  // namespace tvu::text
 
 extern "C" TVU_API int32_t TVU_CALL uniutf32_unicodeToUTF32(uint32_t* out, const unichar* in) {
+  if (out == nullptr || in == nullptr) return tvu::text::utf_null_pointer;
   const uint32_t u = in[0];
   if (!tvu::text::is_surrogate(u)) {
     *out = u;
@@ -77,11 +78,13 @@ extern "C" TVU_API int32_t TVU_CALL uniutf32_unicodeToUTF32(uint32_t* out, const
 extern "C" TVU_API int32_t TVU_CALL uniutf32_unistrToUTF32(uint32_t* out, int32_t out_size,
                                                           const unichar* in,
                                                           const unichar** stop) {
+  if (out == nullptr || in == nullptr) return tvu::text::utf_null_pointer;
   return tvu::text::convert_terminated(out, out_size, in, stop, SIZE_MAX, 2, false,
                                        tvu::text::utf16_to_utf32);
 }
 
 extern "C" TVU_API int32_t TVU_CALL uniutf32_unicodeFromUTF32(unichar* out, uint32_t value) {
+  if (out == nullptr) return tvu::text::utf_null_pointer;
   if (value > tvu::text::code_point_last) return tvu::text::utf_ill_formed;
   if (value < tvu::text::supplementary_first) {
     out[0] = static_cast<unichar>(value);
@@ -97,6 +100,7 @@ extern "C" TVU_API int32_t TVU_CALL uniutf32_unicodeFromUTF32(unichar* out, uint
 extern "C" TVU_API int32_t TVU_CALL uniutf32_unistrFromUTF32(unichar* out, int32_t out_size,
                                                             const uint32_t* in,
                                                             const uint32_t** stop) {
+  if (out == nullptr || in == nullptr) return tvu::text::utf_null_pointer;
   return tvu::text::convert_terminated(out, out_size, in, stop, SIZE_MAX, 1, false,
                                        tvu::text::utf32_to_utf16);
 }

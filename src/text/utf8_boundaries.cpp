@@ -19,6 +19,7 @@ constexpr ByteKind kind_of(uint8_t b) {
 }  // namespace
 
 extern "C" TVU_API int32_t TVU_CALL uniutf8_synchUTF8(const char* p) {
+  if (p == nullptr) return tvu::text::utf_null_pointer;
   const auto* s = reinterpret_cast<const uint8_t*>(p);
   // The terminator counts as a start, so the walk never leaves the string.
   for (int32_t distance = 0;; ++distance) {
@@ -32,6 +33,7 @@ extern "C" TVU_API int32_t TVU_CALL uniutf8_synchUTF8(const char* p) {
 
 // The successor of the first character at `in`; bytes after that character are not looked at.
 extern "C" TVU_API int32_t TVU_CALL uniutf8_nextChar(char* out, int32_t out_size, const char* in) {
+  if (out == nullptr || in == nullptr) return tvu::text::utf_null_pointer;
   const auto* p = reinterpret_cast<const uint8_t*>(in);
   const size_t in_size = strnlen(in, 4);
   unichar units[3] = {0, 0, 0};

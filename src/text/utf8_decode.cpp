@@ -166,6 +166,7 @@ const uint8_t* bytes(const char* p) { return reinterpret_cast<const uint8_t*>(p)
 
 int32_t from_utf8(unichar* out, int32_t out_size, const char* in, const char** stop,
                   size_t in_limit) {
+  if (out == nullptr || in == nullptr) return tvu::text::utf_null_pointer;
   const uint8_t* start = bytes(in);
   const uint8_t* stopped = start;
   const int32_t result = tvu::text::convert_terminated(
@@ -190,6 +191,7 @@ extern "C" TVU_API int32_t TVU_CALL uniutf8_unistrNFromUTF8(unichar* out, int32_
 
 // One sequence of one to three bytes; a four-byte lead cannot give a single unit.
 extern "C" TVU_API int32_t TVU_CALL uniutf8_unicodeFromUTF8(unichar* out, const char* in) {
+  if (out == nullptr || in == nullptr) return tvu::text::utf_null_pointer;
   const uint8_t* p = bytes(in);
   if (p[0] >= 0xF0) return tvu::text::utf_ill_formed;
   // The terminator ends the input, so a missing continuation is seen before reading past it.

@@ -232,6 +232,7 @@ tvu::text::Transcoded to_utf8_in_pieces(const unichar* in, uint8_t* out, size_t 
 
 int32_t to_utf8(char* out, int32_t out_size, const unichar* in, const unichar** stop,
                 size_t max_characters) {
+  if (out == nullptr || in == nullptr) return tvu::text::utf_null_pointer;
   auto* bytes = reinterpret_cast<uint8_t*>(out);
   if (max_characters == SIZE_MAX && out_size > 0) {
     const auto room = static_cast<size_t>(out_size) - 1;
@@ -260,6 +261,7 @@ extern "C" TVU_API int32_t TVU_CALL uniutf8_unistrNToUTF8(char* out, int32_t out
 
 // One unit, without pairs and without a room check.
 extern "C" TVU_API int32_t TVU_CALL uniutf8_unicodeToUTF8(char* out, uint32_t unit) {
+  if (out == nullptr) return tvu::text::utf_null_pointer;
   const auto u = static_cast<unichar>(unit);
   auto* o = reinterpret_cast<uint8_t*>(out);
   if (u >= 0xFFFE) return tvu::text::utf_ill_formed;

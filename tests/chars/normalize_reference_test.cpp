@@ -73,10 +73,9 @@ class Reference {
         }
       }
     }
-    for (size_t k = 0; k < ch.size(); ++k) {
-      if (k > 0 && out_.size() == size_) return false;
-      out_.push_back(ch[k]);
-    }
+    // A pair needs room for both units, known once the tail composition has run.
+    if (size_ - out_.size() < ch.size()) return false;
+    out_.insert(out_.end(), ch.begin(), ch.end());
     return true;
   }
 

@@ -121,85 +121,148 @@ TEST(Normalizer, ArgumentChecks) {
             UNIRC_NULL_POINTER);
 }
 
+const std::vector<int32_t> all_forms = {form_c, form_d, form_kc, form_kd};
+const std::vector<int32_t> composing = {form_c, form_kc};
+const std::vector<int32_t> decomposing = {form_d, form_kd};
+
+constexpr int32_t ok = UNIRC_OK, full = UNIRC_OUTPUT_TOO_SMALL;
+
 struct FullCase {
   Units source;
-  int32_t form;
+  std::vector<int32_t> forms;
   int32_t out_size;
   int32_t result;
   Units output;     // the units the count covers
   int32_t stopped;  // source units before the stop position
 };
 
-TEST(Normalizer, DataNormalizeStopsWhenTheOutputIsFull) {
-  const FullCase cases[] = {
-      {utf16({'a', 'b', 'c'}), form_c, 3, UNIRC_OK, utf16({'a', 'b', 'c'}), 3},
-      {utf16({'a', 'b', 'c'}), form_c, 2, UNIRC_OUTPUT_TOO_SMALL, utf16({'a', 'b'}), 2},
-      // A decomposition written in part: the count covers what was written.
-      {utf16({'x', 0x00C5}), form_d, 2, UNIRC_OUTPUT_TOO_SMALL, utf16({'x', 'A'}), 1},
-      {utf16({0xAC01}), form_d, 2, UNIRC_OUTPUT_TOO_SMALL, utf16({0x1100, 0x1161}), 0},
-      // A full output stops even a unit that would have combined.
-      {utf16({'a', 0x0301}), form_c, 1, UNIRC_OUTPUT_TOO_SMALL, utf16('a'), 1},
-      {utf16({0x1100, 0x1161}), form_c, 1, UNIRC_OUTPUT_TOO_SMALL, utf16(0x1100), 1},
-      {utf16({'x', 0xAC00}), form_c, 2, UNIRC_OUTPUT_TOO_SMALL, utf16({'x', 0x1100}), 1},
-      {utf16({'x', 0xAC00}), form_c, 3, UNIRC_OK, utf16({'x', 0xAC00}), 2},
-      // A mark pair needs room for both units.
-      {utf16({'a', 0x1D165}), form_d, 2, UNIRC_OUTPUT_TOO_SMALL, utf16('a'), 1},
-      // The final composition is not run after a full stop.
-      {utf16({'a', 0x0301, 'b'}), form_c, 2, UNIRC_OUTPUT_TOO_SMALL, utf16({'a', 0x0301}), 2},
-  };
+// Each case through unictfrm_DataNormalize, in each of its forms.
+void check_data_normalize(const std::vector<FullCase>& cases) {
   for (const FullCase& c : cases) {
-    Units out(static_cast<size_t>(c.out_size) + 1, 0x7777);
-    int32_t count = -1;
-    const unichar* stop = nullptr;
-    EXPECT_EQ(unictfrm_DataNormalize(out.data(), c.out_size, c.source.data(),
-                                     static_cast<int32_t>(c.source.size()), &count, &stop,
-                                     c.form),
-              c.result);
-    ASSERT_GE(count, 0);
-    EXPECT_EQ(Units(out.begin(), out.begin() + count), c.output);
-    EXPECT_EQ(stop, c.source.data() + c.stopped);
-    EXPECT_EQ(out[static_cast<size_t>(c.out_size)], 0x7777);  // nothing beyond the buffer
+    for (const int32_t form : c.forms) {
+      SCOPED_TRACE(testing::Message() << "case " << (&c - cases.data()) << " form " << form);
+      Units out(static_cast<size_t>(c.out_size) + 1, 0x7777);
+      int32_t count = -1;
+      const unichar* stop = nullptr;
+      EXPECT_EQ(unictfrm_DataNormalize(out.data(), c.out_size, c.source.data(),
+                                       static_cast<int32_t>(c.source.size()), &count, &stop,
+                                       form),
+                c.result);
+      ASSERT_GE(count, 0);
+      ASSERT_LE(count, c.out_size);
+      EXPECT_EQ(Units(out.begin(), out.begin() + count), c.output);
+      EXPECT_EQ(stop, c.source.data() + c.stopped);
+      EXPECT_EQ(out[static_cast<size_t>(c.out_size)], 0x7777);  // nothing beyond the buffer
+    }
   }
 }
 
+TEST(Normalizer, DataNormalizeStopsWhenTheOutputIsFull) {
+  check_data_normalize({
+      {utf16({'a', 'b', 'c'}), {form_c}, 3, ok, utf16({'a', 'b', 'c'}), 3},
+      {utf16({'a', 'b', 'c'}), {form_c}, 2, full, utf16({'a', 'b'}), 2},
+      // A decomposition written in part: the count covers what was written.
+      {utf16({'x', 0x00C5}), {form_d}, 2, full, utf16({'x', 'A'}), 1},
+      {utf16({0xAC01}), {form_d}, 2, full, utf16({0x1100, 0x1161}), 0},
+      // A full output stops even a unit that would have combined.
+      {utf16({'a', 0x0301}), {form_c}, 1, full, utf16('a'), 1},
+      {utf16({0x1100, 0x1161}), {form_c}, 1, full, utf16(0x1100), 1},
+      {utf16({'x', 0xAC00}), {form_c}, 2, full, utf16({'x', 0x1100}), 1},
+      {utf16({'x', 0xAC00}), {form_c}, 3, ok, utf16({'x', 0xAC00}), 2},
+      // A mark pair needs room for both units.
+      {utf16({'a', 0x1D165}), {form_d}, 2, full, utf16('a'), 1},
+      // The final composition is not run after a full stop.
+      {utf16({'a', 0x0301, 'b'}), {form_c}, 2, full, utf16({'a', 0x0301}), 2},
+  });
+}
+
+// Surrogate pairs at the edge of the output, with expectations written out by hand: a pair,
+// starter or mark, from the source or from a decomposition, is written whole or not at all,
+// and the stop is then at the source character it belongs to.
+TEST(Normalizer, SurrogatePairsAreWrittenWholeOrNotAtAll) {
+  const Units a_and_pair = {'a', 0xD800, 0xDF00};  // U+10300, class 0, no decomposition
+  const Units pair_and_b = {0xD800, 0xDF00, 'b'};
+  // U+1D165 (class 216) goes before the acute (230).
+  const Units mark_pair = {'a', 0x0301, 0xD834, 0xDD65};
+  // U+1D15E decomposes to U+1D157 (class 0) and U+1D165: two pairs from one character.
+  const Units x_and_1d15e = {'x', 0xD834, 0xDD5E};
+  const Units two_2f800 = {0xD87E, 0xDC00, 0xD87E, 0xDC00};  // each becomes U+4E3D
+  const Units acute_then_pair = {'a', 0x0301, 0xD800, 0xDF00};
+  const Units below_then_pair = {'a', 0x0316, 0xD800, 0xDF00};
+  check_data_normalize({
+      {a_and_pair, all_forms, 1, full, {'a'}, 1},
+      {a_and_pair, all_forms, 2, full, {'a'}, 1},
+      {a_and_pair, all_forms, 3, ok, {'a', 0xD800, 0xDF00}, 3},
+      {pair_and_b, all_forms, 1, full, {}, 0},
+      {pair_and_b, all_forms, 2, full, {0xD800, 0xDF00}, 2},
+      {pair_and_b, all_forms, 3, ok, {0xD800, 0xDF00, 'b'}, 3},
+      {mark_pair, all_forms, 2, full, {'a', 0x0301}, 2},
+      {mark_pair, all_forms, 3, full, {'a', 0x0301}, 2},
+      {mark_pair, decomposing, 4, ok, {'a', 0xD834, 0xDD65, 0x0301}, 4},
+      {mark_pair, composing, 4, ok, {0x00E1, 0xD834, 0xDD65}, 4},
+      {x_and_1d15e, all_forms, 1, full, {'x'}, 1},
+      {x_and_1d15e, all_forms, 2, full, {'x'}, 1},
+      {x_and_1d15e, all_forms, 3, full, {'x', 0xD834, 0xDD57}, 1},
+      {x_and_1d15e, all_forms, 4, full, {'x', 0xD834, 0xDD57}, 1},
+      {x_and_1d15e, all_forms, 5, ok, {'x', 0xD834, 0xDD57, 0xD834, 0xDD65}, 3},
+      {two_2f800, all_forms, 1, full, {0x4E3D}, 2},
+      {two_2f800, all_forms, 2, ok, {0x4E3D, 0x4E3D}, 4},
+      // The output is not full before the pair; composing the acute first makes room.
+      {acute_then_pair, all_forms, 2, full, {'a', 0x0301}, 2},
+      {acute_then_pair, decomposing, 3, full, {'a', 0x0301}, 2},
+      {acute_then_pair, composing, 3, ok, {0x00E1, 0xD800, 0xDF00}, 4},
+      {acute_then_pair, decomposing, 4, ok, {'a', 0x0301, 0xD800, 0xDF00}, 4},
+      {below_then_pair, all_forms, 3, full, {'a', 0x0316}, 2},
+      {below_then_pair, all_forms, 4, ok, {'a', 0x0316, 0xD800, 0xDF00}, 4},
+      // A high surrogate at the end of the data is one unit.
+      {{'a', 0xD800}, all_forms, 1, full, {'a'}, 1},
+      {{'a', 0xD800}, all_forms, 2, ok, {'a', 0xD800}, 2},
+  });
+}
+
 TEST(Normalizer, NormalizeTerminatesTheOutput) {
-  const Units abc = terminated(utf16({'a', 'b', 'c'}));
+  const Units abc = {'a', 'b', 'c'};
+  const Units x_and_1d15e = {'x', 0xD834, 0xDD5E};
   const struct {
+    Units source;  // terminator added
     int32_t out_size;
     int32_t result;
     int32_t count;
-    Units output;  // including the terminator
+    Units output;  // the whole buffer
     int32_t stopped;
   } cases[] = {
-      {4, UNIRC_OK, 3, Units{'a', 'b', 'c', 0}, 3},
+      {abc, 4, ok, 3, {'a', 'b', 'c', 0}, 3},
       // No room for the terminator: it replaces the last unit, the stop is the source end.
-      {3, UNIRC_OUTPUT_TOO_SMALL, 3, Units{'a', 'b', 0}, 3},
-      {2, UNIRC_OUTPUT_TOO_SMALL, 2, Units{'a', 0}, 3},
-      {1, UNIRC_OUTPUT_TOO_SMALL, 1, Units{0}, 3},
+      {abc, 3, full, 3, {'a', 'b', 0}, 3},
+      {abc, 2, full, 2, {'a', 0}, 3},
+      {abc, 1, full, 1, {0}, 3},
+      // A mark pair that does not fit leaves room for the terminator after the output.
+      {{'a', 0xD834, 0xDD65}, 2, full, 1, {'a', 0}, 1},
+      // A pair that ends a full output is replaced whole; the count and the stop are as for
+      // a single unit.
+      {{0xD800, 0xDC00}, 2, full, 2, {0, 0}, 2},
+      {{0xD800, 0xDC00}, 3, ok, 2, {0xD800, 0xDC00, 0}, 2},
+      {{'a', 0xD800, 0xDC00}, 2, full, 1, {'a', 0}, 1},
+      {{'a', 0xD800, 0xDC00}, 3, full, 3, {'a', 0, 0}, 3},
+      {x_and_1d15e, 4, full, 3, {'x', 0xD834, 0xDD57, 0}, 1},
+      {x_and_1d15e, 5, full, 5, {'x', 0xD834, 0xDD57, 0, 0}, 3},
+      {x_and_1d15e, 6, ok, 5, {'x', 0xD834, 0xDD57, 0xD834, 0xDD65, 0}, 3},
   };
   for (const auto& c : cases) {
-    Units out(static_cast<size_t>(c.out_size) + 1, 0x7777);
-    int32_t count = -1;
-    const unichar* stop = nullptr;
-    EXPECT_EQ(unictfrm_Normalize(out.data(), c.out_size, abc.data(), &count, &stop, form_c),
-              c.result);
-    EXPECT_EQ(count, c.count);
-    EXPECT_EQ(Units(out.begin(), out.begin() + c.out_size), c.output);
-    EXPECT_EQ(stop, abc.data() + c.stopped);
-    EXPECT_EQ(out[static_cast<size_t>(c.out_size)], 0x7777);
+    const Units source = terminated(c.source);
+    for (const int32_t form : all_forms) {
+      SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " form " << form);
+      Units out(static_cast<size_t>(c.out_size) + 1, 0x7777);
+      int32_t count = -1;
+      const unichar* stop = nullptr;
+      EXPECT_EQ(unictfrm_Normalize(out.data(), c.out_size, source.data(), &count, &stop, form),
+                c.result);
+      EXPECT_EQ(count, c.count);
+      EXPECT_EQ(Units(out.begin(), out.begin() + c.out_size), c.output);
+      EXPECT_EQ(stop, source.data() + c.stopped);
+      EXPECT_EQ(out[static_cast<size_t>(c.out_size)], 0x7777);
+    }
   }
-  // A mark pair that does not fit leaves room for the terminator after the output.
-  const Units pair = terminated(utf16({'a', 0x1D165}));
-  unichar out[3] = {0x7777, 0x7777, 0x7777};
-  int32_t count = -1;
-  const unichar* stop = nullptr;
-  EXPECT_EQ(unictfrm_Normalize(out, 2, pair.data(), &count, &stop, form_d),
-            UNIRC_OUTPUT_TOO_SMALL);
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(out[0], 'a');
-  EXPECT_EQ(out[1], 0);
-  EXPECT_EQ(stop, pair.data() + 1);
-  EXPECT_EQ(out[2], 0x7777);
 }
 
 TEST(FormCCheck, ConservativeFlags) {

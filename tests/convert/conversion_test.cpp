@@ -339,6 +339,88 @@ TEST(ConversionRows, Utf8) {
   EXPECT_EQ(w.text, u"Ab");
 }
 
+// UTF-8 inputs with overlong forms and a clean one, with the text they decode to.
+struct OverlongCase {
+  std::string bytes;
+  std::u16string text;
+  bool overlong;
+};
+
+const OverlongCase overlong_cases[] = {
+    {"\xC0\xAF", u"/", true},
+    {"abc\xC0\xAF" "def", u"abc/def", true},
+    {"\xC1\x81xyz", u"Axyz", true},
+    {"xy\xE0\x80\xAFz", u"xy/z", true},
+    {"\xF0\x80\x80\xAFqr", u"/qr", true},
+    {"\xF0\x9F\x98\x80\xC0\xAFs", u"\U0001F600/s", true},
+    {"\xC0\xAF" "ab\xC0\xAE" "cd", u"/ab.cd", true},
+    {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z", u"a\u00E9\u20AC\U0001F600z", false},
+};
+
+// What a caller learns that converts `bytes` cut at `split` (a character boundary), each part
+// through the stream call into outputs of `size` units, going on from the stop while the
+// output fills.
+struct Learned {
+  std::u16string text;
+  bool not_clean = false;
+};
+
+Learned convert_in_pieces(const uniconv_Handle* handle, const std::string& bytes, size_t split,
+                          int32_t size) {
+  Learned learned;
+  for (const std::string& part : {bytes.substr(0, split), bytes.substr(split)}) {
+    for (size_t at = 0; at < part.size();) {
+      const Widened w = to_units(handle, std::string_view(part).substr(at), size);
+      learned.text += w.text;
+      learned.not_clean |= w.result == UNIRC_CVT_BAD_INPUT ||
+                           w.result == UNIRC_CVT_SUBSTITUTED_AND_SHORT;
+      at += w.stop;
+      if (w.result == UNIRC_CVT_OUTPUT_TOO_SMALL || w.result == UNIRC_CVT_SUBSTITUTED_AND_SHORT) {
+        EXPECT_GT(w.stop, 0u) << "no progress";
+        if (w.stop == 0) break;
+        continue;
+      }
+      // The part is done: cleanly, or with an overlong form reported at its end.
+      EXPECT_TRUE(w.result == UNIRC_OK || w.result == UNIRC_CVT_BAD_INPUT) << w.result;
+      EXPECT_EQ(at, part.size());
+      break;
+    }
+  }
+  return learned;
+}
+
+TEST(ConversionRows, Utf8CallersConvertingInPiecesLearnOfEveryOverlongForm) {
+  Handle utf8;
+  ASSERT_EQ(uniconv_HandleGet(-4, utf8.out()), UNIRC_OK);
+  // The output fills after the overlong slash: the caller goes on, told the input is not clean.
+  Widened w = to_units(utf8, "\xC0\xAF" "abc", 3);
+  EXPECT_EQ(w.result, UNIRC_CVT_SUBSTITUTED_AND_SHORT);
+  EXPECT_EQ(w.text, u"/a");
+  EXPECT_EQ(w.stop, 3u);
+  w = to_units(utf8, "ab\xC0\xAF" "c", 3);  // filled before it: only short
+  EXPECT_EQ(w.result, UNIRC_CVT_OUTPUT_TOO_SMALL);
+  EXPECT_EQ(w.stop, 2u);
+
+  for (const OverlongCase& c : overlong_cases) {
+    const Widened whole = to_units(utf8, c.bytes, 64);
+    const auto index = &c - overlong_cases;
+    EXPECT_EQ(whole.result, c.overlong ? UNIRC_CVT_BAD_INPUT : UNIRC_OK) << "case " << index;
+    EXPECT_EQ(whole.text, c.text);
+    EXPECT_EQ(whole.stop, c.bytes.size());
+    for (size_t split = 0; split <= c.bytes.size(); ++split) {
+      if (split < c.bytes.size() && (static_cast<uint8_t>(c.bytes[split]) & 0xC0) == 0x80)
+        continue;  // inside a sequence
+      for (int32_t size = 3; size <= static_cast<int32_t>(c.text.size()) + 2; ++size) {
+        const Learned learned = convert_in_pieces(utf8, c.bytes, split, size);
+        EXPECT_EQ(learned.text, c.text) << "case " << index << " split " << split << " size "
+                                        << size;
+        EXPECT_EQ(learned.not_clean, c.overlong)
+            << "case " << index << " split " << split << " size " << size;
+      }
+    }
+  }
+}
+
 TEST(SingleCharacters, OneUnitToOneByteAndBack) {
   Handle ascii, latin1, utf8, table;
   ASSERT_EQ(uniconv_HandleGet(0, ascii.out()), UNIRC_OK);

@@ -1,7 +1,9 @@
 // UTF-8 to UTF-16: ill-formed and overlong classes, room rules, stop positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "support/utf16_strings.h"
 #include "talvekuni.h"
@@ -98,10 +100,93 @@ TEST(Utf8Decode, OverlongFormsAreStoredAndTheConversionCompletes) {
       {{0xF0, 0x80, 0x80, 0x80}, 3, {-5, 4, {0, 0, c}}},
       {{0xF0, 0x8F, 0xBF, 0xBF}, 3, {-5, 4, {0xFFFF, 0, c}}},  // one unit
       {{'a', 0xC1, 0x81, 'b', 0xE2, 0x82, 0xAC}, 5, {-5, 7, {'a', 'A', 'b', 0x20AC, 0}}},
-      // Running out of room after an overlong form gives -2.
-      {{0xC0, 0x80, 'a', 'b'}, 3, {-2, 3, {0, 'a', 0}}},
+      // Running out of room after an overlong form still tells of it; the stop short of the
+      // input's end shows that the output filled.
+      {{0xC0, 0x80, 'a', 'b'}, 3, {-5, 3, {0, 'a', 0}}},
+      {{'a', 0xC1, 0xAF, 'b'}, 2, {-2, 1, {'a', 0}}},  // filled before it: only short
+      {{0xC1, 0xAF, 0xF0, 0x9F, 0x98, 0x80}, 3, {-5, 2, {0x6F, 0, c}}},
   };
   check(cases, std::size(cases));
+}
+
+// UTF-8 inputs with overlong forms and a clean one, with the units they decode to.
+struct OverlongCase {
+  Bytes in;
+  Units units;
+  bool overlong;
+};
+
+// What a caller learns that decodes `in` cut at `split` (a character boundary), each part
+// through the bounded reader into outputs of `size` units, going on from the stop while the
+// output fills.
+struct Learned {
+  Units units;
+  bool overlong = false;
+};
+
+Learned decode_in_pieces(const Bytes& in, size_t split, int32_t size) {
+  Bytes placed = in;
+  placed.push_back(0);
+  Learned learned;
+  for (const auto& [first, end] : {std::pair{size_t{0}, split}, std::pair{split, in.size()}}) {
+    for (size_t at = first; at < end;) {
+      Units out(static_cast<size_t>(size), c);
+      const char* start = text_test::chars(placed) + at;
+      const char* stop = nullptr;
+      const int32_t r = uniutf8_unistrNFromUTF8(out.data(), size, start,
+                                                static_cast<int32_t>(end - at), &stop);
+      const auto read = static_cast<size_t>(stop - start);
+      const auto written = std::find(out.begin(), out.end(), 0);
+      EXPECT_NE(written, out.end()) << "the output is terminated";
+      learned.units.insert(learned.units.end(), out.begin(), written);
+      learned.overlong |= r == -5;
+      EXPECT_TRUE(r >= 0 || r == -2 || r == -5) << r;
+      at += read;
+      if (r == -2 || (r == -5 && at < end)) {  // the output filled: go on from the stop
+        EXPECT_GT(read, 0u) << "no progress";
+        if (read == 0) break;
+        continue;
+      }
+      EXPECT_EQ(at, end);
+      break;
+    }
+  }
+  return learned;
+}
+
+TEST(Utf8Decode, CallersDecodingInPiecesLearnOfEveryOverlongForm) {
+  // No overlong form of U+0000 here: the pieces are measured by their terminators.
+  const OverlongCase cases[] = {
+      {{0xC0, 0xAF}, {'/'}, true},
+      {{'a', 'b', 'c', 0xC0, 0xAF, 'd', 'e', 'f'}, {'a', 'b', 'c', '/', 'd', 'e', 'f'}, true},
+      {{0xC1, 0x81, 'x', 'y', 'z'}, {'A', 'x', 'y', 'z'}, true},
+      {{'x', 'y', 0xE0, 0x80, 0xAF, 'z'}, {'x', 'y', '/', 'z'}, true},
+      {{0xF0, 0x80, 0x80, 0xAF, 'q', 'r'}, {'/', 'q', 'r'}, true},
+      {{0xF0, 0x9F, 0x98, 0x80, 0xC0, 0xAF, 's'}, {0xD83D, 0xDE00, '/', 's'}, true},
+      {{0xC0, 0xAF, 'a', 'b', 0xC0, 0xAE, 'c', 'd'}, {'/', 'a', 'b', '.', 'c', 'd'}, true},
+      {{'a', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80, 'z'},
+       {'a', 0xE9, 0x20AC, 0xD83D, 0xDE00, 'z'},
+       false},
+  };
+  for (const OverlongCase& k : cases) {
+    const auto index = &k - cases;
+    const auto needed = static_cast<int32_t>(k.units.size()) + 1;
+    Units whole = k.units;
+    whole.push_back(0);
+    EXPECT_EQ(decode(k.in, needed),
+              (Outcome{k.overlong ? -5 : needed - 1, k.in.size(), whole}))
+        << "case " << index;
+    for (size_t split = 0; split <= k.in.size(); ++split) {
+      if (split < k.in.size() && (k.in[split] & 0xC0) == 0x80) continue;  // inside a sequence
+      for (int32_t size = 3; size <= needed + 1; ++size) {
+        const Learned learned = decode_in_pieces(k.in, split, size);
+        EXPECT_EQ(learned.units, k.units)
+            << "case " << index << " split " << split << " size " << size;
+        EXPECT_EQ(learned.overlong, k.overlong)
+            << "case " << index << " split " << split << " size " << size;
+      }
+    }
+  }
 }
 
 TEST(Utf8Decode, RoomRules) {

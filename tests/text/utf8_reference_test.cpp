@@ -35,9 +35,11 @@ Outcome<unichar> reference_decode(const Bytes& in, int32_t out_size, size_t in_l
     o.out[w] = 0;
     return Outcome<unichar>{r, i, o.out};
   };
+  // A full output after an overlong form tells of the form.
+  auto full = [&] { return fail(overlong ? -5 : -2); };
   while (i < end) {
     const size_t remaining = static_cast<size_t>(out_size) - w;
-    if (remaining < 2) return fail(-2);
+    if (remaining < 2) return full();
     const uint8_t b = in[i];
     size_t n;
     uint32_t v;
@@ -58,7 +60,7 @@ Outcome<unichar> reference_decode(const Bytes& in, int32_t out_size, size_t in_l
       v = v << 6 | (in[i + k] & 0x3Fu);
     }
     if (n == 4) {
-      if (remaining < 3) return fail(-2);
+      if (remaining < 3) return full();
       if (v > 0x10FFFF) return fail(-1);
     }
     const uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};

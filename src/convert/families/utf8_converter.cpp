@@ -15,10 +15,14 @@ int32_t run(Out* output, int32_t output_size, const In* input, const In** stop, 
   const auto room = static_cast<size_t>(output_size - 1);
   const text::Transcoded t =
       core(input, text::measured_length(input, SIZE_MAX, room, input_per_output), output, room);
-  // An overlong form is ill-formed UTF-8: the decoder completes the output, but a conversion
-  // that ran to the end tells the caller that the input was not clean.
-  const Stop why = t.stop == Stop::input_end && t.overlong ? Stop::bad_input : t.stop;
-  return end_conversion(output, output + t.written, input + t.read, stop, count, why, false);
+  // An overlong form is ill-formed UTF-8. The decoder stores its value and goes on, and the
+  // caller is told however the conversion ends: at the input's end as bad input, and when
+  // the output filled after it as a substitution beside the short output, so that a caller
+  // converting in pieces learns of it and still goes on from the stop.
+  const bool overlong_at_end = t.overlong && t.stop == Stop::input_end;
+  const bool overlong_before_full = t.overlong && t.stop == Stop::output_full;
+  return end_conversion(output, output + t.written, input + t.read, stop, count,
+                        overlong_at_end ? Stop::bad_input : t.stop, overlong_before_full);
 }
 
 }  // namespace
