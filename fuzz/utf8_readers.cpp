@@ -35,7 +35,8 @@ Decoded decode(const char* text, size_t length, int32_t size, Decode call) {
   while (written < static_cast<size_t>(size) && out[written] != 0) ++written;
   FUZZ_CHECK(written < static_cast<size_t>(size));
   if (result >= 0) FUZZ_CHECK(out[result] == 0);
-  if (result >= 0 || result == UNIUTF_OVERLONG) FUZZ_CHECK(at == length);
+  // An overlong form is reported also when the output filled after it, short of the end.
+  if (result >= 0) FUZZ_CHECK(at == length);
   if (result == UNIUTF_ILL_FORMED || result == UNIUTF_OUTPUT_TOO_SMALL) FUZZ_CHECK(at < length);
   return {result, Units(out, out + written), at};
 }
