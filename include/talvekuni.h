@@ -438,6 +438,14 @@ TVU_API int32_t TVU_CALL i18nuni_MsgCacheClear(void);
 
 /* --- unilang: language identifiers --- */
 
+/* Ids from the names of the built-in language table ("en_US", and the lower-case legacy name
+ * such as "english"), compared byte for byte: 0 for a null or unknown name. */
+TVU_API int32_t TVU_CALL unilang_GetLangIdFromISO(const char *iso_name);
+TVU_API int32_t TVU_CALL unilang_GetLangIdFromTalvek(const char *legacy_name);
+/* The table's own static names of an id; an empty text, never null, for an unknown id. */
+TVU_API const char *TVU_CALL unilang_GetISONameFromLangID(int32_t language_id);
+TVU_API const char *TVU_CALL unilang_GetTalvekNameFromLangID(int32_t language_id);
+
 /* --- unircsu, unicmprs: compression --- */
 
 /* --- uniarbsn: Arabic shaping --- */
