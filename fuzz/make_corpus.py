@@ -252,6 +252,17 @@ def table_seeds(build, library, rows):
         del os.environ["TALVEKTEST"]
 
 
+def composition_seeds():
+    # Choice bytes: tag, last index, argument number, output size, argument count; then the
+    # arguments' units, each ended by 0, and the template.
+    templates = ["Table %1 has %2 rows in %3.", "%9%%%1%", "\u0966%\u0661 %\u0e52 100%",
+                 "%1%1%1%1%1%1%1%1"]
+    for i, template in enumerate(templates):
+        arguments = ["orders", "12 345", "日本"]
+        units = "".join(a + "\0" for a in arguments) + template
+        write("composition", f"template-{i}", bytes([1, 5, 3, 20 + 9 * i, 3]) + utf16le(units))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, default=REPO / "build")
@@ -268,6 +279,7 @@ def main():
     charset_name_seeds()
     character_seeds()
     table_seeds(build, library, rows)
+    composition_seeds()
 
 
 if __name__ == "__main__":
