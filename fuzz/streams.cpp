@@ -29,6 +29,14 @@ bool substituted(int32_t result) {
   return result == UNIRC_CVT_SUBSTITUTED || result == UNIRC_CVT_SUBSTITUTED_AND_SHORT;
 }
 
+// Through the UTF-8 converter, a piece that fills after an overlong form says so with the
+// substituted flag; the whole conversion reports such a form as bad input at its end.
+template <class Out>
+bool reports_overlong(const fuzz::ConverterChoice& converter, int32_t result) {
+  return sizeof(Out) == 2 && converter.encoding_type == tvu::convert::encoding_utf8 &&
+         result == UNIRC_CVT_SUBSTITUTED_AND_SHORT;
+}
+
 // A caller converting into outputs of the planned sizes, resuming at each stop while the
 // output was full; an output that took nothing makes every later output one larger.
 template <class Out, class In, class Entry>
@@ -36,6 +44,7 @@ Joined<Out> resume_at_stops(const fuzz::ConverterChoice& converter, bool stop_at
                             Entry entry, const std::vector<In>& text, const Plan& plan) {
   Joined<Out> joined{UNIRC_OK, {}, 0};
   bool any_substituted = false;
+  bool overlong = false;
   int32_t growth = 0;
   const size_t length = fuzz::length_of(text.data());
   for (size_t call = 0;; ++call) {
@@ -45,12 +54,16 @@ Joined<Out> resume_at_stops(const fuzz::ConverterChoice& converter, bool stop_at
     const auto piece = fuzz::convert<Out>(converter, stop_at_unmapped, entry, rest, size);
     joined.output.insert(joined.output.end(), piece.output.begin(), piece.output.end());
     joined.stop += piece.stop;
-    any_substituted |= substituted(piece.result);
+    if (reports_overlong<Out>(converter, piece.result))
+      overlong = true;
+    else
+      any_substituted |= substituted(piece.result);
     joined.result = piece.result;
     if (!fuzz::output_full(piece.result)) break;
     if (piece.stop == 0 && piece.output.empty()) ++growth;
   }
   if (joined.result == UNIRC_OK && any_substituted) joined.result = UNIRC_CVT_SUBSTITUTED;
+  if (overlong && joined.result == UNIRC_OK) joined.result = UNIRC_CVT_BAD_INPUT;
   return joined;
 }
 
