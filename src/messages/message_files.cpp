@@ -96,6 +96,12 @@ bool has_image(const i18nuni_Handle* handle) {
   return handle != nullptr && handle->entry != nullptr && handle->entry->payload != nullptr;
 }
 
+bool something_at(const uint16_t* path) {
+  char name[tablefiles::path_bytes];
+  return tablefiles::host_form_of_path(path, name) &&
+         platform::path_kind(name) != platform::PathKind::missing;
+}
+
 // Owner names keep at most 15 bytes, NUL-padded to 16.
 void copy_owner(const char* owner, char (&field)[16]) {
   uint32_t i = 0;
@@ -164,7 +170,11 @@ extern "C" TVU_API int32_t TVU_CALL i18nuni_FileCreate(i18nuni_Handle* handle, i
     if (!lock.taken()) return UNIRC_LOCK_FAILED;
     return overwrite != 0 && opened_for_writing(*handle->entry) ? UNIRC_OK : UNIRC_FILE_EXISTS;
   }
-  const int32_t probed = i18nuni_FileOpen(handle, probe_mode);
+  int32_t probed = i18nuni_FileOpen(handle, probe_mode);
+  // Something that cannot be read but is there (a file without read permission, a directory)
+  // would be lost just the same: only overwrite may replace it.
+  if (probed == UNIRC_CANNOT_READ_FILE && something_at(handle->entry->path))
+    probed = UNIRC_FILE_EXISTS;
   if (probed == UNIRC_FILE_EXISTS) {
     if (overwrite == 0) return UNIRC_FILE_EXISTS;
   } else if (probed != UNIRC_CANNOT_READ_FILE) {

@@ -181,6 +181,22 @@ TEST_F(OpenModes, FileCreateMakesAMissingFileAndWithWriteBackOffLeavesItEmpty) {
   }
 }
 
+// What stands at the path but cannot be read (here a directory) is not replaced without
+// overwrite either; with it, the replacement of a directory fails and leaves it.
+TEST_F(OpenModes, FileCreateWithoutOverwriteLeavesWhatCannotBeReadAlone) {
+  std::filesystem::create_directory(files_.path("folder"));
+  std::ofstream(files_.directory() / "folder.lcu" / "inside") << "kept";
+  i18nuni_Handle* handle = files_.handle("folder");
+  EXPECT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_PROBE), UNIRC_CANNOT_READ_FILE);
+  EXPECT_EQ(i18nuni_FileCreate(handle, 0, "me"), UNIRC_FILE_EXISTS);
+  EXPECT_EQ(i18nuni_FileCreate(handle, 1, "me"), UNIRC_CANNOT_CREATE);
+  EXPECT_EQ(handle->open, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(files_.path("folder")));
+  EXPECT_TRUE(std::filesystem::exists(files_.directory() / "folder.lcu" / "inside"));
+  EXPECT_EQ(files_.listing().size(), 2u);
+  EXPECT_EQ(i18nuni_HandleFree(handle), UNIRC_OK);
+}
+
 TEST_F(OpenModes, ProbeTellsWhetherTheFileCanBeReadAndLeavesTheHandleClosed) {
   i18nuni_Handle* present = files_.handle("shared");
   i18nuni_Handle* missing = files_.handle("missing");
