@@ -27,16 +27,24 @@ int32_t probe(const char* name) {
   return UNIRC_FILE_EXISTS;
 }
 
+// Loads the file into the entry's image for an open in `mode`; the image then equals the file.
+int32_t load(tablefiles::CacheEntry& entry, int32_t mode, const char* name) {
+  const int32_t result = load_message_file(name, *image_of(&entry));
+  if (result != UNIRC_OK) return result;
+  entry.modified = 0;
+  entry.open_mode = mode;
+  return UNIRC_OK;
+}
+
 // Readers load the file when none reads it yet and share the image otherwise; no writer may
-// be open.
+// be open. The entry's open mode and modified flag change only while no handle is open, since
+// the functions on open handles read them without the lock.
 int32_t open_for_reading(tablefiles::CacheEntry& entry, const char* name) {
   if (entry.writer_count > 0) return UNIRC_NOT_OPEN;
   if (entry.reader_count == 0) {
-    const int32_t result = load_message_file(name, *image_of(&entry));
+    const int32_t result = load(entry, read_mode, name);
     if (result != UNIRC_OK) return result;
-    entry.modified = 0;
   }
-  entry.open_mode = read_mode;
   ++entry.reader_count;
   return UNIRC_OK;
 }
@@ -44,15 +52,14 @@ int32_t open_for_reading(tablefiles::CacheEntry& entry, const char* name) {
 // A writer needs the file to itself; update loads it, create makes it empty and reads nothing.
 int32_t open_for_writing(tablefiles::CacheEntry& entry, int32_t mode, const char* name) {
   if (entry.writer_count > 0 || entry.reader_count > 0) return UNIRC_NOT_OPEN;
-  if (mode == create_mode) {
+  if (mode == update_mode) {
+    const int32_t result = load(entry, mode, name);
+    if (result != UNIRC_OK) return result;
+  } else {
     if (!make_empty_file(name)) return UNIRC_CANNOT_CREATE;
     entry.modified = 1;
-  } else {
-    const int32_t result = load_message_file(name, *image_of(&entry));
-    if (result != UNIRC_OK) return result;
-    entry.modified = 0;
+    entry.open_mode = mode;
   }
-  entry.open_mode = mode;
   ++entry.writer_count;
   return UNIRC_OK;
 }

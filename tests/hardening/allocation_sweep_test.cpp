@@ -347,7 +347,7 @@ std::vector<SweptCall> message_calls(const MessageFiles& files) {
          });
        }},
       {"message cache clear with a file in use", message_failure, sample,
-       [&files, read_sample] {
+       [&files] {
          Outcome outcome;
          with_message_handle(outcome, files, "sample", [&](i18nuni_Handle* kept) {
            with_message_handle(outcome, files, "other", [](i18nuni_Handle*) {});

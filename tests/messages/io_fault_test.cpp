@@ -67,73 +67,78 @@ int sweep_load(const MessageFiles& files, IoFault kind) {
   return points;
 }
 
-// A write-back: making the new file fails with UNIRC_CANNOT_WRITE_FILE, every later step with
-// UNIRC_WRITE_FAILED; the file is the old one but after the last step, the directory's flush.
-int sweep_write_back(const MessageFiles& files, IoFault kind) {
+// What a swept call gave with its k-th file operation failing (k = 0: it ran untroubled).
+struct Point {
+  uint32_t k;
+  int32_t result;
+  std::vector<uint8_t> file;  // the file on disk afterwards
+};
+
+// Sweeps a call over its file operations, each point on a handle of the sample file written
+// anew and loaded afresh: `prepare` readies the handle, `call` runs with the k-th operation
+// failing, `check` judges what it gave (the untroubled run last, with k = 0).
+template <class Prepare, class Call, class Check>
+int sweep_from_fresh_file(const MessageFiles& files, IoFault kind, Prepare prepare, Call call,
+                          Check check) {
   const std::vector<uint8_t> old_file = sample_file().bytes();
-  int points = 0;
   for (uint32_t k = 1;; ++k) {
-    SCENARIO_CHECK(i18nuni_MsgCacheClear() == UNIRC_OK);  // each point from a fresh image
+    SCENARIO_CHECK(i18nuni_MsgCacheClear() == UNIRC_OK);
     files.write("sample", old_file);
     i18nuni_Handle* handle = files.handle("sample");
-    SCENARIO_CHECK(i18nuni_FileOpen(handle, I18NUNI_MODE_UPDATE) == UNIRC_OK);
-    SCENARIO_CHECK(i18nuni_SetModuleId(handle, 99) == UNIRC_OK);
+    prepare(handle);
     const uint64_t blocks = failing_allocator::live_blocks();
     tvu::platform::arm_io_fault(k, kind);
-    const int32_t result = i18nuni_FileClose(handle);
+    const int32_t result = call(handle);
     const bool reached = !tvu::platform::io_fault_pending();
     tvu::platform::arm_io_fault(0, kind);
-    const std::vector<uint8_t> now = files.contents("sample");
-    const bool is_new = now.size() == old_file.size() &&
-                        bytes::get32(now, bytes::module_id_at) == 99;
-    if (!reached) {
-      SCENARIO_CHECK(result == UNIRC_OK && is_new);
-      SCENARIO_CHECK(i18nuni_HandleFree(handle) == UNIRC_OK);
-      break;
-    }
-    ++points;
-    SCENARIO_CHECK(result == (k == 1 ? UNIRC_CANNOT_WRITE_FILE : UNIRC_WRITE_FAILED));
-    SCENARIO_CHECK(now == old_file || is_new);
-    check_settled(files, handle, blocks);
-    // The changed image is written by the next writer's close.
-    SCENARIO_CHECK(handle->entry->modified == 1);
+    check(Point{reached ? k : 0, result, files.contents("sample")}, old_file, handle);
+    if (reached) check_settled(files, handle, blocks);
     SCENARIO_CHECK(i18nuni_HandleFree(handle) == UNIRC_OK);
+    if (!reached) return static_cast<int>(k) - 1;
   }
-  return points;
+}
+
+// A write-back: making the new file fails with UNIRC_CANNOT_WRITE_FILE, every later step with
+// UNIRC_WRITE_FAILED; the file is the old one but after the last step, the directory's flush.
+// The image keeps its change for the next writer's close.
+int sweep_write_back(const MessageFiles& files, IoFault kind) {
+  return sweep_from_fresh_file(
+      files, kind,
+      [](i18nuni_Handle* handle) {
+        SCENARIO_CHECK(i18nuni_FileOpen(handle, I18NUNI_MODE_UPDATE) == UNIRC_OK);
+        SCENARIO_CHECK(i18nuni_SetModuleId(handle, 99) == UNIRC_OK);
+      },
+      i18nuni_FileClose,
+      [](const Point& point, const std::vector<uint8_t>& old_file, i18nuni_Handle* handle) {
+        const bool is_new = point.file.size() == old_file.size() &&
+                            bytes::get32(point.file, bytes::module_id_at) == 99;
+        if (point.k == 0) {
+          SCENARIO_CHECK(point.result == UNIRC_OK && is_new);
+          return;
+        }
+        SCENARIO_CHECK(point.result ==
+                       (point.k == 1 ? UNIRC_CANNOT_WRITE_FILE : UNIRC_WRITE_FAILED));
+        SCENARIO_CHECK(point.file == old_file || is_new);
+        SCENARIO_CHECK(handle->entry->modified == 1);
+      });
 }
 
 // A create over an existing file: a probe that cannot read still finds something there, so
 // the create goes on with overwrite; cutting the file fails as a whole with
 // UNIRC_CANNOT_CREATE, and the old file stays.
 int sweep_create(const MessageFiles& files, IoFault kind) {
-  const std::vector<uint8_t> old_file = sample_file().bytes();
-  int points = 0;
-  for (uint32_t k = 1;; ++k) {
-    SCENARIO_CHECK(i18nuni_MsgCacheClear() == UNIRC_OK);  // each point from a fresh image
-    files.write("sample", old_file);
-    i18nuni_Handle* handle = files.handle("sample");
-    const uint64_t blocks = failing_allocator::live_blocks();
-    tvu::platform::arm_io_fault(k, kind);
-    const int32_t result = i18nuni_FileCreate(handle, 1, "owner");
-    const bool reached = !tvu::platform::io_fault_pending();
-    tvu::platform::arm_io_fault(0, kind);
-    const std::vector<uint8_t> now = files.contents("sample");
-    if (!reached) {
-      SCENARIO_CHECK(result == UNIRC_OK && now.empty());
-      SCENARIO_CHECK(i18nuni_HandleFree(handle) == UNIRC_OK);
-      break;
-    }
-    ++points;
-    if (result == UNIRC_OK) {
-      SCENARIO_CHECK(now.empty() && handle->open == 1);
-      SCENARIO_CHECK(i18nuni_FileClose(handle) == UNIRC_OK);
-    } else {
-      SCENARIO_CHECK(result == UNIRC_CANNOT_CREATE && now == old_file);
-    }
-    check_settled(files, handle, blocks);
-    SCENARIO_CHECK(i18nuni_HandleFree(handle) == UNIRC_OK);
-  }
-  return points;
+  return sweep_from_fresh_file(
+      files, kind, [](i18nuni_Handle*) {},
+      [](i18nuni_Handle* handle) { return i18nuni_FileCreate(handle, 1, "owner"); },
+      [](const Point& point, const std::vector<uint8_t>& old_file, i18nuni_Handle* handle) {
+        if (point.result != UNIRC_OK) {
+          SCENARIO_CHECK(point.k != 0 && point.result == UNIRC_CANNOT_CREATE);
+          SCENARIO_CHECK(point.file == old_file);
+          return;
+        }
+        SCENARIO_CHECK(point.file.empty() && handle->open == 1);
+        if (point.k != 0) SCENARIO_CHECK(i18nuni_FileClose(handle) == UNIRC_OK);
+      });
 }
 
 TEST(MessageIoFaults, EveryFileOperationOfALoadAWriteBackAndACreateFailsCleanly) {
