@@ -254,6 +254,14 @@ const BrokenFile broken_files[] = {
     {"pool of an odd size",
      [](auto&, auto& b) { bytes::put32(b, bytes::pool_last_at, bytes::get32(b, bytes::pool_last_at) - 1); },
      UNIRC_BAD_FILE_FORMAT},
+    {"pool of 2^32 bytes",
+     [](auto&, auto& b) {
+       b.resize(bytes::header_size);
+       for (size_t at : {bytes::key_count_at, bytes::block_count_at}) bytes::put16(b, at, 0);
+       for (size_t at : {bytes::section_table_at, bytes::pool_offset_at}) bytes::put32(b, at, 0);
+       bytes::put32(b, bytes::pool_last_at, 0xFFFFFFFF);
+     },
+     UNIRC_BAD_FILE_FORMAT},
     {"a byte after the pool", [](auto&, auto& b) { b.push_back(0); }, UNIRC_BAD_FILE_FORMAT},
     {"cut in the pool", [](auto&, auto& b) { b.pop_back(); }, UNIRC_FILE_TOO_SHORT},
     {"cut in the header", [](auto&, auto& b) { b.resize(100); }, UNIRC_FILE_TOO_SHORT},
