@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "collate/builtin_collations.h"
 #include "convert/registry.h"
 #include "convert/table_names.h"
 #include "convert_tables/loaded_table.h"
@@ -215,11 +216,35 @@ std::vector<SweptCall> conversion_calls() {
   return calls;
 }
 
+// A group sort key whose sort key is longer than the 256 words of its work area allocates a
+// work copy, the one allocation of comparison and sort keys.
+Outcome long_group_key() {
+  static const Units text = terminated(Units(long_text().begin(), long_text().begin() + 400));
+  const unisort_Handle handle =
+      tvu::collate::handle_of(*tvu::collate::find_collation_row(0));
+  int32_t size = 0;
+  Outcome outcome;
+  outcome.note(unisort_SortkeySize(&handle, text.data(), &size));
+  outcome.note(size);
+  if (size <= 256) outcome.flaw = "the sort key fits the work area";
+  std::vector<uint16_t> units(4096);
+  int32_t length = 0;
+  outcome.result = unisort_GroupSortkeyConstruct(&handle, text.data(), units.data(),
+                                                 static_cast<int32_t>(units.size()), &length);
+  outcome.note(length);
+  outcome.note(units.data(), static_cast<size_t>(length) * sizeof(uint16_t));
+  return outcome;
+}
+
+std::vector<SweptCall> collation_calls() {
+  return {{"group sort key of a long text", {{UNIRC_NO_MEMORY}, {}, false}, {}, long_group_key}};
+}
+
 TEST(AllocationSweep, EveryAllocationOfEveryCallFailsCleanly) {
   run_in_fresh_process([] {
     SCENARIO_CHECK(allocation_sweep::install());
     std::vector<SweptCall> calls;
-    for (const std::vector<SweptCall>& table : {conversion_calls()})
+    for (const std::vector<SweptCall>& table : {conversion_calls(), collation_calls()})
       calls.insert(calls.end(), table.begin(), table.end());
     const allocation_sweep::Figures figures = allocation_sweep::sweep(calls);
     std::printf("allocation sweep: %" PRIu64 " calls, %" PRIu64 " failure points tried, %" PRIu64
