@@ -2,6 +2,7 @@
 #include "collate/combining_sequence.h"
 
 #include "collate/generated/collation_tables.h"
+#include "collate/list_search.h"
 
 namespace tvu::collate {
 
@@ -16,19 +17,22 @@ bool matches(const CombiningSequence& sequence, const unichar* marks, int32_t co
 }  // namespace
 
 uint16_t sequence_increment(const unichar* marks, int32_t count, unichar* reference) {
-  bool first_mark_known = false;
-  // The table is sorted by first mark and ends with first mark list_end.
-  for (const CombiningSequence* s = generated::combining_sequences;
-       s->first_mark != list_end && s->first_mark <= marks[0]; ++s) {
-    if (s->first_mark != marks[0]) continue;
-    first_mark_known = true;
+  // The table is sorted by first mark: its entries for marks[0] follow one another.
+  const CombiningSequence* s =
+      first_sorted_entry(generated::combining_sequences, generated::combining_sequence_count,
+                         &CombiningSequence::first_mark, marks[0]);
+  if (s == nullptr) {
+    *reference = list_end;
+    return 0;
+  }
+  for (; s->first_mark == marks[0]; ++s) {
     if (matches(*s, marks, count)) {
       *reference = s->reference_mark;
       return s->increment;
     }
   }
-  *reference = first_mark_known ? marks[0] : list_end;
-  return first_mark_known ? 1 : 0;
+  *reference = marks[0];
+  return 1;
 }
 
 }  // namespace tvu::collate

@@ -7,6 +7,7 @@
 #include "chars/hangul.h"
 #include "chars/table_lookup.h"
 #include "collate/combining_sequence.h"
+#include "collate/list_search.h"
 
 namespace tvu::collate {
 
@@ -30,21 +31,31 @@ uint32_t code_point_at(const unichar* p, const unichar* end) {
   return text::character_at(p, static_cast<size_t>(end - p)).code_point;
 }
 
-// The first entry of `list` for the character decides: its first alternative whose whole
-// suffix is the text at [q, end).
-const ContractionAlternative* find_contraction(const ContractionEntry* list, unichar character,
-                                               const unichar* q, const unichar* end) {
-  for (; list->first != list_end; ++list) {
-    if (list->first != character) continue;
-    for (uint32_t i = 0; i < list->count; ++i) {
-      const uint16_t* suffix = list->alternatives[i].suffix;
-      const uint32_t length = suffix[0];
-      if (length <= static_cast<size_t>(end - q) && std::equal(q, q + length, suffix + 1))
-        return &list->alternatives[i];
-    }
-    return nullptr;
-  }
+bool suffix_matches(const uint16_t* suffix, const unichar* q, const unichar* end) {
+  const uint32_t length = suffix[0];
+  if (length > static_cast<size_t>(end - q)) return false;
+  for (uint32_t i = 0; i < length; ++i)
+    if (q[i] != suffix[1 + i]) return false;
+  return true;
+}
+
+// The first alternative of an entry whose whole suffix is the text at [q, end).
+const ContractionAlternative* matching_alternative(const ContractionEntry& entry,
+                                                   const unichar* q, const unichar* end) {
+  for (uint32_t i = 0; i < entry.count; ++i)
+    if (suffix_matches(entry.alternatives[i].suffix, q, end)) return &entry.alternatives[i];
   return nullptr;
+}
+
+// The first entry of a collation's own list for the character: it decides within that list.
+const ContractionEntry* own_contractions(const ContractionEntry* list, unichar character) {
+  return first_entry(list, &ContractionEntry::first, character);
+}
+
+// The default list is sorted by first character, one entry each.
+const ContractionEntry* default_contractions(unichar character) {
+  return first_sorted_entry(generated::default_contractions, generated::default_contraction_count,
+                            &ContractionEntry::first, character);
 }
 
 // The entry of a list sorted by character, searched in order up to the first entry above it.
@@ -56,12 +67,8 @@ const ExpansionEntry* find_expansion(const ExpansionEntry* list, unichar charact
 
 // The default list is long and sorted: a binary search finds what the scan in order finds.
 const ExpansionEntry* find_default_expansion(unichar character) {
-  const ExpansionEntry* first = generated::default_expansions;
-  const ExpansionEntry* last = first + generated::default_expansion_count;
-  const ExpansionEntry* found = std::lower_bound(
-      first, last, character,
-      [](const ExpansionEntry& entry, unichar c) { return entry.character < c; });
-  return found != last && found->character == character ? found : nullptr;
+  return first_sorted_entry(generated::default_expansions, generated::default_expansion_count,
+                            &ExpansionEntry::character, character);
 }
 
 const ExpansionEntry* expansion_of(const unisort_Handle& handle, unichar character) {
@@ -70,16 +77,6 @@ const ExpansionEntry* expansion_of(const unisort_Handle& handle, unichar charact
     if (own != nullptr) return own;
   }
   return find_default_expansion(character);
-}
-
-bool reorders_with(const ReorderEntry* list, unichar character, unichar follower) {
-  for (; list->character != list_end; ++list) {
-    if (list->character != character) continue;
-    for (const uint16_t* f = list->followers; *f != 0; ++f)
-      if (*f == follower) return true;
-    return false;
-  }
-  return false;
 }
 
 // The secondary that k absorbed marks (the first two of them in marks) give the base at p:
@@ -161,12 +158,11 @@ uint32_t binary_element(const unisort_Handle& handle, const unichar* p, const un
   return 1;
 }
 
+// What an element makes of its raw weight r (the character at p, r.units with what it
+// absorbed): its weights by type, and the units it takes.
 template <bool store>
-uint32_t element(const unisort_Handle& handle, const unichar* p, const unichar* end,
-                 Sink<store>& sink) {
-  if (p == end) return 0;
-  if (!reads_tables(handle)) return binary_element(handle, p, end, sink);
-  const Lookup r = raw_weight(handle, p, end);
+uint32_t weights_of(const unisort_Handle& handle, const unichar* p, const unichar* end, Lookup r,
+                    Sink<store>& sink) {
   if (r.weight == 0) {
     untabled_weights(handle, code_point_at(p, end), sink);
     return r.units;
@@ -187,8 +183,7 @@ uint32_t element(const unisort_Handle& handle, const unichar* p, const unichar* 
       if (p[0] == 0x0020 && (handle.options & option_space_not_ignorable) != 0) sink.put(m);
       break;
     case type_reorder:
-      if (handle.reorders != nullptr && p + 1 < end &&
-          reorders_with(handle.reorders, p[0], p[1])) {
+      if (p + 1 < end && reorders_with(handle, p[0], p[1])) {
         const Lookup f = raw_weight(handle, p + 1, end);
         const bool variant = type_of(f.weight) == type_variant;
         sink.put(level_weight(handle, f.weight) | (variant ? variant_marker : 0));
@@ -206,6 +201,14 @@ uint32_t element(const unisort_Handle& handle, const unichar* p, const unichar* 
   return r.units;
 }
 
+template <bool store>
+uint32_t element(const unisort_Handle& handle, const unichar* p, const unichar* end,
+                 Sink<store>& sink) {
+  if (p == end) return 0;
+  if (!reads_tables(handle)) return binary_element(handle, p, end, sink);
+  return weights_of(handle, p, end, raw_weight(handle, p, end), sink);
+}
+
 }  // namespace
 
 Lookup raw_weight(const unisort_Handle& handle, const unichar* p, const unichar* end) {
@@ -216,10 +219,11 @@ Lookup raw_weight(const unisort_Handle& handle, const unichar* p, const unichar*
     w.weight &= ~type_bits;
     if (q == end) return w;
     const ContractionAlternative* alternative = nullptr;
-    if (handle.contractions != nullptr)
-      alternative = find_contraction(handle.contractions, p[0], q, end);
-    if (alternative == nullptr)
-      alternative = find_contraction(generated::default_contractions, p[0], q, end);
+    for (const ContractionEntry* entry :
+         {own_contractions(handle.contractions, p[0]), default_contractions(p[0])}) {
+      if (entry != nullptr && alternative == nullptr)
+        alternative = matching_alternative(*entry, q, end);
+    }
     if (alternative != nullptr) return {alternative->weight, w.units + alternative->suffix[0]};
   }
   // Absorb the combining marks that follow: marks without primary, of tertiary 2 at most
@@ -227,13 +231,12 @@ Lookup raw_weight(const unisort_Handle& handle, const unichar* p, const unichar*
   Weight marks[2] = {0, 0};
   uint32_t k = 0;
   for (const unichar* q = p + w.units; q < end;) {
+    const Lookup m = page_weight(handle, q, end);
+    if (m.weight == 0 || type_of(m.weight) == type_space_class || primary_of(m.weight) != 0)
+      break;
     const uint32_t c = code_point_at(q, end);
     const bool sound_mark = is_halfwidth_sound_mark(c);
-    if (!sound_mark && !is_nonspacing_mark(c)) break;
-    const Lookup m = page_weight(handle, q, end);
-    if (m.weight == 0 || type_of(m.weight) == type_space_class || primary_of(m.weight) != 0 ||
-        (tertiary_of(m.weight) > 2 && !sound_mark))
-      break;
+    if (!sound_mark && (tertiary_of(m.weight) > 2 || !is_nonspacing_mark(c))) break;
     if (k < 2) marks[k] = m.weight;
     ++k;
     q += m.units;
@@ -244,10 +247,39 @@ Lookup raw_weight(const unisort_Handle& handle, const unichar* p, const unichar*
   return w;
 }
 
+bool contraction_may_take(const unisort_Handle& handle, unichar start, unichar unit,
+                          uint32_t min_length) {
+  for (const ContractionEntry* entry :
+       {own_contractions(handle.contractions, start), default_contractions(start)}) {
+    if (entry == nullptr) continue;
+    for (uint32_t i = 0; i < entry->count; ++i) {
+      const uint16_t* suffix = entry->alternatives[i].suffix;
+      if (suffix[0] >= min_length && suffix[1] == unit) return true;
+    }
+  }
+  return false;
+}
+
+bool reorders_with(const unisort_Handle& handle, unichar character, unichar follower) {
+  const ReorderEntry* entry = first_entry(handle.reorders, &ReorderEntry::character, character);
+  if (entry == nullptr) return false;
+  for (const uint16_t* f = entry->followers; *f != 0; ++f)
+    if (*f == follower) return true;
+  return false;
+}
+
 uint32_t read_element(const unisort_Handle& handle, const unichar* p, const unichar* end,
                       Weight* weights, uint32_t* count) {
   Sink<true> sink{weights};
   const uint32_t units = element(handle, p, end, sink);
+  *count = sink.count;
+  return units;
+}
+
+uint32_t element_weights(const unisort_Handle& handle, const unichar* p, const unichar* end,
+                         Lookup raw, Weight* weights, uint32_t* count) {
+  Sink<true> sink{weights};
+  const uint32_t units = weights_of(handle, p, end, raw, sink);
   *count = sink.count;
   return units;
 }

@@ -21,14 +21,49 @@ inline Page page_for(const unisort_Handle& handle, uint32_t high) {
   return generated::default_pages[high];
 }
 
-// The page weight of a basic-plane code point; 0 outside its page's [first, last].
-inline Weight unit_weight(const unisort_Handle& handle, uint32_t code_point) {
-  const Page page = page_for(handle, code_point >> 8);
-  if (page == nullptr) return 0;
-  const uint32_t low = code_point & 0xFFu;
-  if (low < page[0] || low > page[1]) return 0;
+// The slot of a low byte in a page (null: no page); 0 outside the page's [first, last].
+inline Weight slot_of(Page page, uint32_t low) {
+  if (page == nullptr || low < page[0] || low > page[1]) return 0;
   return page[2 + low - page[0]];
 }
+
+// The page weight of a basic-plane code point.
+inline Weight unit_weight(const unisort_Handle& handle, uint32_t code_point) {
+  return slot_of(page_for(handle, code_point >> 8), code_point & 0xFFu);
+}
+
+// The page weight of one unit as a character of its own; surrogates have none.
+inline Weight unit_page_weight(const unisort_Handle& handle, uint32_t unit) {
+  return text::is_surrogate(unit) ? 0 : unit_weight(handle, unit);
+}
+
+// Page weights of single units through the page of the last unit looked up, for walks over
+// text, which mostly stays in one page. Surrogates have no weight.
+class PageCache {
+ public:
+  explicit PageCache(const unisort_Handle& handle) : handle_(&handle) {}
+
+  Weight weight(uint32_t unit) {
+    if (unit >> 8 != high_) select(unit >> 8);
+    const uint32_t index = (unit & 0xFFu) - first_;
+    return index < slots_ ? page_[2 + index] : 0;
+  }
+
+ private:
+  void select(uint32_t high) {
+    high_ = high;
+    page_ = text::is_surrogate(high << 8) ? nullptr : page_for(*handle_, high);
+    const bool usable = page_ != nullptr && page_[1] >= page_[0];
+    first_ = usable ? page_[0] : 0;
+    slots_ = usable ? page_[1] - page_[0] + 1 : 0;
+  }
+
+  const unisort_Handle* handle_;
+  uint32_t high_ = 0x100;  // the high byte of page_; none yet
+  uint32_t first_ = 0;
+  uint32_t slots_ = 0;
+  Page page_ = nullptr;
+};
 
 struct Lookup {
   Weight weight;
@@ -50,12 +85,28 @@ inline constexpr uint8_t case_order[32] = {0,  0,  8,  9,  10, 11, 12, 0,  2,  3
                                            5,  6,  13, 14, 15, 16, 17, 18, 19, 20, 21,
                                            22, 23, 24, 25, 26, 27, 29, 28, 30, 0};
 
+// The tertiary of a masked weight through the case-order table.
+inline Weight case_ordered(Weight masked) {
+  return case_order[masked & 0x1Fu] | (masked & mask_no_tertiary);
+}
+
 // A weight from the collation's tables as the collation compares it: the level mask drops the
 // type bits and the levels the collation ignores.
 inline Weight level_weight(const unisort_Handle& handle, Weight weight) {
   const Weight masked = weight & handle.level_mask;
-  if ((handle.options & option_upper_case_first) == 0) return masked;
-  return case_order[masked & 0x1Fu] | (masked & mask_no_tertiary);
+  return (handle.options & option_upper_case_first) != 0 ? case_ordered(masked) : masked;
+}
+
+// Whether a unit with this page weight may be absorbed by the character before it: absorbing
+// stops at a weight of 0, of type 3 or with a primary. (A low surrogate, whose page weight
+// is 0, belongs to the high surrogate before it all the same.)
+inline bool may_join(Weight w) {
+  return w != 0 && primary_of(w) == 0 && type_of(w) != type_space_class;
+}
+
+// A plain weight with a primary: the one weight of its character when nothing joins it.
+inline bool is_plain_with_primary(Weight w) {
+  return type_of(w) == type_plain && primary_of(w) != 0;
 }
 
 // The marker a type-5 weight keeps above its secondary.

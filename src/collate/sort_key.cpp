@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "collate/element_reader.h"
+#include "collate/element_cursor.h"
 #include "collate/level_comparison.h"
 #include "text/utf16.h"
 
@@ -18,25 +18,16 @@ bool has_tie_break(const unisort_Handle& handle) {
 }
 
 // Calls visit(weights, count, index, first unit) for every element of [s, end) in order,
-// counting elements from 0, until it returns false; with `store` false only the counts of
-// weights are given. False when visit stopped the walk.
-template <bool store, class Visit>
+// counting elements from 0, until it returns false. False when visit stopped the walk.
+template <class Visit>
 bool for_each_element(const unisort_Handle& handle, const unichar* s, const unichar* end,
                       Visit visit) {
-  const bool plain_path = reads_tables(handle);
+  ElementCursor elements(handle, s, end);
   Weight weights[element_weights_most];
-  uint32_t index = 0;
-  for (const unichar* p = s; p != end; ++index) {
-    uint32_t count = 1;
-    uint32_t units = 1;
-    if (!plain_path || !plain_element(handle, p, end, weights)) {
-      if constexpr (store)
-        units = read_element(handle, p, end, weights, &count);
-      else
-        units = count_element(handle, p, end, &count);
-    }
-    if (!visit(static_cast<const Weight*>(weights), count, index, p[0])) return false;
-    p += units;
+  for (uint32_t index = 0; !elements.at_end(); ++index) {
+    const unichar first_unit = elements.position()[0];
+    const uint32_t count = elements.read(weights);
+    if (!visit(static_cast<const Weight*>(weights), count, index, first_unit)) return false;
   }
   return true;
 }
@@ -51,7 +42,7 @@ int32_t construct_key(const unisort_Handle& handle, const unichar* s, const unic
   const bool tie_break = has_tie_break(handle);
   uint32_t weights = 0;
   uint32_t tails = 0;
-  const bool fitted = for_each_element<true>(
+  const bool fitted = for_each_element(
       handle, s, end, [&](const Weight* w, uint32_t count, uint32_t index, unichar unit) {
         const uint32_t room = capacity - weights - tails;
         if (count == 0) {
@@ -81,7 +72,7 @@ int32_t construct_key(const unisort_Handle& handle, const unichar* s, const unic
 uint32_t key_size(const unisort_Handle& handle, const unichar* s, const unichar* end) {
   uint32_t weights = 0;
   uint32_t ignorable = 0;
-  for_each_element<false>(handle, s, end, [&](const Weight*, uint32_t count, uint32_t, unichar) {
+  for_each_element(handle, s, end, [&](const Weight*, uint32_t count, uint32_t, unichar) {
     weights += count;
     if (count == 0) ++ignorable;
     return true;
@@ -109,30 +100,32 @@ int32_t compare_tails(const unisort_Handle& handle, const Weight* t1, uint32_t n
   }
 }
 
+// Walks both weights parts at once: the first word 3 of a key (or its end) ends its part.
 int32_t compare_keys(const unisort_Handle& handle, const Weight* k1, uint32_t n1,
                      const Weight* k2, uint32_t n2) {
   if (n1 == 0) return n2 > 0 ? -1 : 0;
   if (n2 == 0) return 1;
-  const uint32_t weights_1 = weights_part(k1, n1);
-  const uint32_t weights_2 = weights_part(k2, n2);
   LevelComparison levels(handle);
-  for (uint32_t i = 0;; ++i) {
-    if (i == weights_1) {
-      if (i < weights_2) return -1;
+  uint32_t i = 0;
+  for (;; ++i) {
+    const bool weights_end_1 = i == n1 || k1[i] == key_separator;
+    const bool weights_end_2 = i == n2 || k2[i] == key_separator;
+    if (weights_end_1) {
+      if (!weights_end_2) return -1;
       break;
     }
-    if (i == weights_2) return 1;
+    if (weights_end_2) return 1;
     const int32_t order = levels.compare(k1[i], k2[i]);
     if (order != 0) return order;
   }
   if (levels.lower_levels() != 0) return levels.lower_levels();
   if (!has_tie_break(handle)) return 0;
-  const bool tail_1 = weights_1 < n1;
-  const bool tail_2 = weights_2 < n2;
+  // Both weights parts hold i words.
+  const bool tail_1 = i < n1;
+  const bool tail_2 = i < n2;
   if (!tail_1) return tail_2 ? -1 : 0;
   if (!tail_2) return 1;
-  return compare_tails(handle, k1 + weights_1 + 1, n1 - weights_1 - 1, k2 + weights_2 + 1,
-                       n2 - weights_2 - 1);
+  return compare_tails(handle, k1 + i + 1, n1 - i - 1, k2 + i + 1, n2 - i - 1);
 }
 
 const unichar* end_of(const unichar* s) { return s + text::length(s); }

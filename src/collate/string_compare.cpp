@@ -3,6 +3,8 @@
 // characters.
 #include "collate/string_compare.h"
 
+#include <utility>
+
 #include "collate/element_reader.h"
 #include "collate/level_comparison.h"
 #include "collate/weight_stream.h"
@@ -51,18 +53,174 @@ int32_t tie_break(const unisort_Handle& handle, IgnorableWalk first, IgnorableWa
   }
 }
 
-}  // namespace
+// The place in the common start of the two strings (their first `equal` units) where the
+// walk may begin with nothing lost: no element of either string begins before it and ends
+// after it. The unit there must be one that cannot be absorbed (and no low surrogate, which
+// belongs to the unit before), the unit before no reordering character that takes it and no
+// contraction start whose suffix begins with it, the unit two before no contraction start
+// with a suffix of two units that begins with the unit before (no suffix is longer). A string
+// that ends at `equal` has nothing there.
+size_t walk_start(const unisort_Handle& handle, const unichar* first, const unichar* second,
+                  size_t equal, bool first_ends, bool second_ends) {
+  for (size_t k = equal; k > 0; --k) {
+    bool safe = true;
+    const unichar before = first[k - 1];
+    const uint32_t type_before = type_of(unit_page_weight(handle, before));
+    for (const auto& [s, ends] : {std::pair{first, first_ends}, std::pair{second, second_ends}}) {
+      if (k == equal && ends) continue;
+      const unichar unit = s[k];
+      safe = safe && !text::is_low_surrogate(unit) && !may_join(unit_page_weight(handle, unit)) &&
+             !(type_before == type_contraction_start &&
+               contraction_may_take(handle, before, unit, 1)) &&
+             !(type_before == type_reorder && reorders_with(handle, before, unit));
+    }
+    if (safe && k >= 2 &&
+        type_of(unit_page_weight(handle, first[k - 2])) == type_contraction_start)
+      safe = !contraction_may_take(handle, first[k - 2], before, 2);
+    if (safe) return k;
+  }
+  return 0;
+}
 
-int32_t compare(const unisort_Handle& handle, const unichar* first, size_t first_length,
-                const unichar* second, size_t second_length) {
-  const unichar* first_end = first + first_length;
-  const unichar* second_end = second + second_length;
-  WeightStream s1(handle, first, first_end);
-  WeightStream s2(handle, second, second_end);
-  LevelComparison levels(handle);
+// Where a string ends: at a known end, or at its terminator (no unit inside it is 0).
+struct CountedEnd {
+  const unichar* end;
+  bool at(const unichar* p) const { return p == end; }
+};
+struct TerminatedEnd {
+  bool at(const unichar* p) const { return *p == 0; }
+};
+
+// One string on the fast path of comparison: its position and the page weight of the unit
+// there.
+template <class End>
+struct PlainWalk {
+  const unisort_Handle& handle;
+  const unichar* p;
+  End end;
+  PageCache pages;
+  Weight here = 0;  // the page weight at p, unless p is at the end
+
+  PlainWalk(const unisort_Handle& h, const unichar* at, End e) : handle(h), p(at), end(e), pages(h) {
+    if (!end.at(p)) here = pages.weight(p[0]);
+  }
+
+  // Passes the single units that are ignorable elements by themselves and takes the next
+  // element when it is a single unit of one plain weight (see single_plain_weight): its
+  // weight, with `taken_at` where it began. 0 when the next element is of another kind or
+  // the string ends, with p at it.
+  Weight take(const unichar*& taken_at) {
+    while (!end.at(p)) {
+      const unichar* next = p + 1;
+      const bool last = end.at(next);
+      const Weight after = last ? 0 : pages.weight(next[0]);
+      const Weight plain = single_plain_weight(handle, p[0], here, last, last ? 0 : next[0], after);
+      if (plain == 0 && !single_ignorable(handle, p[0], here, after)) return 0;
+      taken_at = p;
+      p = next;
+      here = after;
+      if (plain != 0) return plain;
+    }
+    return 0;
+  }
+
+  void give_back(const unichar* taken_at) {
+    p = taken_at;
+    here = pages.weight(p[0]);
+  }
+};
+
+// What the fast path of comparison found.
+enum class Walk { decided, both_ended, undecided };
+
+// The fast path of comparison: compares the two strings from p1 and p2 (element starts) as
+// long as both go on with single units that are elements of one plain weight or ignorable
+// (see collate/element_cursor.h), the weights pairwise through the levels. Decided (the order
+// in *order) when a primary decides or one string ends while the other goes on with such a
+// weight; both_ended when both end; else undecided, with p1 and p2 where the walk must go on.
+template <class End>
+Walk compare_plain_units(const unisort_Handle& handle, LevelComparison& levels,
+                         const unichar*& p1, End end1, const unichar*& p2, End end2,
+                         int32_t* order) {
+  PlainWalk<End> walk1(handle, p1, end1);
+  PlainWalk<End> walk2(handle, p2, end2);
+  const Weight mask = handle.level_mask;
+  const bool upper_first = (handle.options & option_upper_case_first) != 0;
+  const unichar* taken1 = nullptr;
+  const unichar* taken2 = nullptr;
+  Walk found = Walk::undecided;
+  for (;;) {
+    const Weight plain1 = walk1.take(taken1);
+    if (plain1 == 0) {
+      if (!end1.at(walk1.p)) break;
+      // The first string ends: the second has a weight left, or ends too.
+      if (walk2.take(taken2) != 0) {
+        *order = -1;
+        found = Walk::decided;
+      } else if (end2.at(walk2.p)) {
+        found = Walk::both_ended;
+      }
+      break;
+    }
+    const Weight plain2 = walk2.take(taken2);
+    if (plain2 == 0) {
+      walk1.give_back(taken1);
+      if (end2.at(walk2.p)) {
+        *order = levels.lower_levels() != 0 ? 1 : compare_prefix;
+        found = Walk::decided;
+      }
+      break;
+    }
+    const Weight m1 = plain1 & mask;
+    const Weight m2 = plain2 & mask;
+    if (m1 == m2) continue;
+    *order = upper_first ? levels.compare(case_ordered(m1), case_ordered(m2))
+                         : levels.compare(m1, m2);
+    if (*order != 0) {
+      found = Walk::decided;
+      break;
+    }
+  }
+  p1 = walk1.p;
+  p2 = walk2.p;
+  return found;
+}
+
+// The final step, for strings whose weights are all equal as far as the levels decide.
+int32_t finish(const unisort_Handle& handle, const LevelComparison& levels,
+               const unichar* first, const unichar* first_end, const unichar* second,
+               const unichar* second_end) {
+  if (levels.lower_levels() != 0) return levels.lower_levels();
+  if ((handle.options & option_no_tie_break) != 0) return 0;
+  return tie_break(handle, {first, first_end}, {second, second_end});
+}
+
+// The walk from p1 and p2 (element starts, where the fast path stopped) to the end, the
+// levels as the walk so far left them, then the final step.
+int32_t compare_rest(const unisort_Handle& handle, LevelComparison& levels, const unichar* first,
+                     const unichar* first_end, const unichar* p1, const unichar* second,
+                     const unichar* second_end, const unichar* p2) {
+  const bool tables = reads_tables(handle);
+  WeightStream s1(handle, p1, first_end);
+  WeightStream s2(handle, p2, second_end);
   Weight w1 = 0;
   Weight w2 = 0;
-  for (;;) {
+  // The fast path has just stopped at p1 and p2; it is tried again once both streams have
+  // gone past an element of another kind.
+  for (bool fast_path_stopped_here = true;; fast_path_stopped_here = false) {
+    if (tables && !fast_path_stopped_here && s1.idle() && s2.idle()) {
+      const unichar* a = s1.position();
+      const unichar* b = s2.position();
+      int32_t order = 0;
+      const Walk found = compare_plain_units(handle, levels, a, CountedEnd{first_end}, b,
+                                             CountedEnd{second_end}, &order);
+      if (found == Walk::decided) return order;
+      if (found == Walk::both_ended) break;
+      if (a != s1.position() || b != s2.position()) {
+        s1.restart_at(a);
+        s2.restart_at(b);
+      }
+    }
     if (s1.exhausted()) {
       if (s2.next(&w2)) return -1;
       break;
@@ -81,9 +239,57 @@ int32_t compare(const unisort_Handle& handle, const unichar* first, size_t first
     const int32_t order = levels.compare(w1, w2);
     if (order != 0) return order;
   }
-  if (levels.lower_levels() != 0) return levels.lower_levels();
-  if ((handle.options & option_no_tie_break) != 0) return 0;
-  return tie_break(handle, {first, first_end}, {second, second_end});
+  return finish(handle, levels, first, first_end, second, second_end);
+}
+
+}  // namespace
+
+int32_t compare(const unisort_Handle& handle, const unichar* first, size_t first_length,
+                const unichar* second, size_t second_length) {
+  const size_t shorter = first_length < second_length ? first_length : second_length;
+  size_t equal = 0;
+  while (equal < shorter && first[equal] == second[equal]) ++equal;
+  if (equal == first_length && equal == second_length) return 0;
+  // Equal weights leave the levels as they are: the walk may skip the equal start.
+  const size_t skipped = walk_start(handle, first, second, equal, equal == first_length,
+                                    equal == second_length);
+  const unichar* first_end = first + first_length;
+  const unichar* second_end = second + second_length;
+  const unichar* p1 = first + skipped;
+  const unichar* p2 = second + skipped;
+  LevelComparison levels(handle);
+  if (reads_tables(handle)) {
+    int32_t order = 0;
+    const Walk found = compare_plain_units(handle, levels, p1, CountedEnd{first_end}, p2,
+                                           CountedEnd{second_end}, &order);
+    if (found == Walk::decided) return order;
+    if (found == Walk::both_ended)
+      return finish(handle, levels, first, first_end, second, second_end);
+  }
+  return compare_rest(handle, levels, first, first_end, p1, second, second_end, p2);
+}
+
+// The same for terminated strings, which are measured only when the fast path leaves them
+// undecided.
+int32_t compare_terminated(const unisort_Handle& handle, const unichar* first,
+                           const unichar* second) {
+  size_t equal = 0;
+  while (first[equal] == second[equal] && first[equal] != 0) ++equal;
+  if (first[equal] == 0 && second[equal] == 0) return 0;
+  const size_t skipped =
+      walk_start(handle, first, second, equal, first[equal] == 0, second[equal] == 0);
+  const unichar* p1 = first + skipped;
+  const unichar* p2 = second + skipped;
+  LevelComparison levels(handle);
+  if (reads_tables(handle)) {
+    int32_t order = 0;
+    const Walk found =
+        compare_plain_units(handle, levels, p1, TerminatedEnd{}, p2, TerminatedEnd{}, &order);
+    if (found == Walk::decided) return order;
+    if (found == Walk::both_ended) return finish(handle, levels, first, p1, second, p2);
+  }
+  return compare_rest(handle, levels, first, p1 + text::length(p1), p1, second,
+                      p2 + text::length(p2), p2);
 }
 
 }  // namespace tvu::collate
@@ -116,10 +322,7 @@ extern "C" TVU_API int32_t TVU_CALL unisort_StringCompare(const unisort_Handle* 
                                                           const unichar* first,
                                                           const unichar* second) {
   if (handle == nullptr) return 0;
-  first = or_empty(first);
-  second = or_empty(second);
-  return tvu::collate::compare(*handle, first, tvu::text::length(first), second,
-                               tvu::text::length(second));
+  return tvu::collate::compare_terminated(*handle, or_empty(first), or_empty(second));
 }
 
 extern "C" TVU_API int32_t TVU_CALL unisort_DataPrefix(const unisort_Handle* handle,

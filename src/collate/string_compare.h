@@ -14,5 +14,7 @@ inline constexpr int32_t compare_prefix = 2;
 // -1, 0, 1 or compare_prefix.
 int32_t compare(const unisort_Handle& handle, const unichar* first, size_t first_length,
                 const unichar* second, size_t second_length);
+int32_t compare_terminated(const unisort_Handle& handle, const unichar* first,
+                           const unichar* second);
 
 }  // namespace tvu::collate

@@ -3,17 +3,27 @@
 // last element read wait in a ring, ignorable elements are passed over.
 #include <cstdint>
 
-#include "collate/element_reader.h"
+#include "collate/element_cursor.h"
 
 namespace tvu::collate {
 
 class WeightStream {
  public:
   WeightStream(const unisort_Handle& handle, const unichar* begin, const unichar* end)
-      : handle_(handle), p_(begin), end_(end), plain_path_(reads_tables(handle)) {}
+      : elements_(handle, begin, end) {}
 
   // At the end of the string with no weight pending.
-  bool exhausted() const { return p_ == end_ && pending_ == 0; }
+  bool exhausted() const { return elements_.at_end() && pending_ == 0; }
+
+  // No weight of the last element waits; then position() is where the next element starts.
+  bool idle() const { return pending_ == 0; }
+  const unichar* position() const { return elements_.position(); }
+
+  // Goes on from p, an element start, with no weight waiting.
+  void restart_at(const unichar* p) {
+    elements_ = ElementCursor(elements_.handle(), p, elements_.end());
+    pending_ = 0;
+  }
 
   // The next weight; false when the string ends before one.
   bool next(Weight* w) {
@@ -22,13 +32,8 @@ class WeightStream {
       --pending_;
       return true;
     }
-    while (p_ != end_) {
-      if (plain_path_ && plain_element(handle_, p_, end_, w)) {
-        ++p_;
-        return true;
-      }
-      uint32_t count = 0;
-      p_ += read_element(handle_, p_, end_, ring_, &count);
+    while (!elements_.at_end()) {
+      const uint32_t count = elements_.read(ring_);
       if (count != 0) {
         *w = ring_[0];
         taken_ = 1;
@@ -44,10 +49,7 @@ class WeightStream {
   // always start at slot 0.
   static constexpr uint32_t ring_size = element_weights_most + 1;
 
-  const unisort_Handle& handle_;
-  const unichar* p_;
-  const unichar* end_;
-  bool plain_path_;
+  ElementCursor elements_;
   uint32_t taken_ = 0;    // ring slot of the next pending weight
   uint32_t pending_ = 0;  // weights waiting in the ring
   Weight ring_[ring_size];

@@ -151,24 +151,7 @@ TEST_P(Laws, HoldOverTheMixedWordList) {
 
 TEST_P(Laws, TheReadersAgreeOnEveryWord) {
   const unisort_Handle handle = collation(GetParam());
-  for (const Units& word : words()) {
-    const unichar* end = word.data() + word.size();
-    for (const unichar* p = word.data(); p != end;) {
-      Weight weights[element_weights_most];
-      uint32_t count = 0;
-      const uint32_t units = read_element(handle, p, end, weights, &count);
-      uint32_t counted = 0;
-      ASSERT_EQ(count_element(handle, p, end, &counted), units) << hex(word);
-      ASSERT_EQ(counted, count) << hex(word);
-      Weight fast = 0;
-      if (reads_tables(handle) && plain_element(handle, p, end, &fast)) {
-        ASSERT_EQ(units, 1u) << hex(word);
-        ASSERT_EQ(count, 1u) << hex(word);
-        ASSERT_EQ(fast, weights[0]) << hex(word);
-      }
-      p += units;
-    }
-  }
+  for (const Units& word : words()) expect_readers_agree(handle, word);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInCollations, Laws, ::testing::ValuesIn(builtin_ids()));

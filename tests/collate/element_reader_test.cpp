@@ -251,34 +251,19 @@ TEST(CombiningSequences, GiveTheStatedIncrementAndReference) {
   EXPECT_EQ(unicanon_GetWeight(marks, 1, nullptr), 0);
 }
 
-// Every case text of this file and a few runs, under every built-in collation: the counting
-// reader and the fast path agree with the full reader.
+// A few runs of the cases above under every built-in collation: the counting reader and the
+// cursor with its fast path agree with the full reader.
 TEST(Readers, CountAndFastPathAgreeWithTheFullReader) {
   const Units texts[] = {
       utf16({'a', 'b', 'c'}), utf16({'a', 0x0301, 'b'}), utf16({'c', 'h', 'l', 'l'}),
       utf16({0x0E40, 0x0E01, 'a'}), utf16({0xDF, 'a', 0x3099}), utf16({'a', 0xFF9E, 'b'}),
       utf16({'a', 0xD800}), utf16({'a', 0x10000, 'b'}), utf16({'x', ' ', 0x0301}),
-      utf16({0x0430, 0x0306, 0x0430}), utf16({'A', 'E', 0xC6, 0xE6})};
-  for (const int32_t id : builtin_ids()) {
-    const unisort_Handle handle = collation(id);
-    for (const Units& text : texts) {
-      const unichar* end = text.data() + text.size();
-      for (const unichar* p = text.data(); p != end; ++p) {
-        Weight weights[element_weights_most];
-        uint32_t count = 0;
-        const uint32_t units = read_element(handle, p, end, weights, &count);
-        uint32_t counted = 0;
-        EXPECT_EQ(count_element(handle, p, end, &counted), units) << id << ": " << hex(text);
-        EXPECT_EQ(counted, count) << id << ": " << hex(text);
-        Weight fast = 0;
-        if (reads_tables(handle) && plain_element(handle, p, end, &fast)) {
-          EXPECT_EQ(units, 1u) << id << ": " << hex(text);
-          EXPECT_EQ(count, 1u) << id << ": " << hex(text);
-          EXPECT_EQ(fast, weights[0]) << id << ": " << hex(text);
-        }
-      }
-    }
-  }
+      utf16({0x0430, 0x0306, 0x0430}), utf16({'A', 'E', 0xC6, 0xE6}),
+      utf16({0xAC00, 0x0301, 0xAC01, 'a'}), utf16({0x4E00, 'a', 0x4E00, 0x3099}),
+      utf16({' ', 'a', '-', 0x0660, 'b', ' '}), utf16({0x0E40, 0x0E01, 0x0E40, 0x0301}),
+      utf16({0xDF, 'b', 0xDF}), utf16({0xDC00, 'a', 0xD800, 0xDC00})};
+  for (const int32_t id : builtin_ids())
+    for (const Units& text : texts) expect_readers_agree(collation(id), text);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "collate/builtin_collations.h"
+#include "collate/element_cursor.h"
 #include "collate/element_reader.h"
 #include "support/utf16_strings.h"
 
@@ -55,4 +56,35 @@ inline std::vector<Element> read_elements(const unisort_Handle& handle, const Un
     p += units;
   }
   return elements;
+}
+
+// The elements of a string as sort keys and comparison take them: through the cursor with
+// its fast path.
+inline std::vector<Element> cursor_elements(const unisort_Handle& handle, const Units& text) {
+  std::vector<Element> elements;
+  tvu::collate::ElementCursor cursor(handle, text.data(), text.data() + text.size());
+  while (!cursor.at_end()) {
+    const unichar* at = cursor.position();
+    tvu::collate::Weight weights[tvu::collate::element_weights_most];
+    const uint32_t count = cursor.read(weights);
+    elements.push_back({static_cast<uint32_t>(cursor.position() - at), {weights, weights + count}});
+  }
+  return elements;
+}
+
+// The full reader, the counting reader and the cursor agree on every element of the text, at
+// every unit it starts at.
+inline void expect_readers_agree(const unisort_Handle& handle, const Units& text) {
+  const unichar* end = text.data() + text.size();
+  for (const unichar* p = text.data(); p != end; ++p) {
+    tvu::collate::Weight weights[tvu::collate::element_weights_most];
+    uint32_t count = 0;
+    const uint32_t units = tvu::collate::read_element(handle, p, end, weights, &count);
+    uint32_t counted = 0;
+    EXPECT_EQ(tvu::collate::count_element(handle, p, end, &counted), units)
+        << handle.collation_id << ": " << hex(text);
+    EXPECT_EQ(counted, count) << handle.collation_id << ": " << hex(text);
+  }
+  EXPECT_EQ(cursor_elements(handle, text), read_elements(handle, text))
+      << handle.collation_id << ": " << hex(text);
 }
