@@ -420,6 +420,24 @@ TVU_API int32_t TVU_CALL unictfrm_Soundex(char *output, int32_t output_size,
 /* A collation handle: a built-in collation, or the pages of a sort table file (.ust). */
 typedef struct unisort_Handle unisort_Handle;
 
+/* Makes a collation handle for a collation id (0 or more), or for the sort table file name
+ * (without extension; the handle carries the id, -2 for none) found by the request's table-file
+ * search in directory. Built-in ids need no request; the others share the file's loaded table
+ * through the sort-table cache. *handle_out is set to null first. Result 1, or
+ * UNIRC_BAD_COLLATION (unknown id, -2 without a name), UNIRC_BAD_REQUEST, UNIRC_NO_MEMORY,
+ * UNIRC_LOCK_FAILED, UNIRC_BAD_FILE_NAME, UNIRC_CANNOT_READ_FILE, UNIRC_FILE_TOO_SHORT,
+ * UNIRC_BAD_FILE_FORMAT (also for a page outside the data block), a code of the table-file
+ * search, or UNIRC_BAD_COLLATION_HANDLE for a null handle_out. */
+TVU_API int32_t TVU_CALL unisort_HandleGetById(int32_t id, const i18nuni_Request *request,
+                                               const unichar *directory, const unichar *name,
+                                               unisort_Handle **handle_out);
+/* Releases a handle; its table stays cached. UNIRC_BAD_COLLATION_HANDLE for a null handle,
+ * UNIRC_LOCK_FAILED when the sort-table-cache lock cannot be taken (the handle is kept). */
+TVU_API int32_t TVU_CALL unisort_HandleFree(unisort_Handle *handle);
+/* Turns the 128-byte header of a sort table file between most-significant-first and machine
+ * order (the 16-bit fields at 4 and 6 and the 32-bit fields at 8, 12, 80, 84, 96, 100). */
+TVU_API void TVU_CALL unisort_ByteSwapHeader(void *header);
+
 /* Releases every cached sort table that no handle uses. UNIRC_IN_USE when some stayed,
  * UNIRC_LOCK_FAILED when the sort-table-cache lock cannot be taken. */
 TVU_API int32_t TVU_CALL unisort_SrtCacheClear(void);
