@@ -147,7 +147,7 @@ TEST(ReadElement, ReadsNothingPastTheEndOfTheString) {
 TEST(ReadElement, BinaryOrdersIgnoreTheFilePages) {
   // A file-based handle with the id of a binary order: its pages are never consulted.
   for (const int32_t id : {50, 260}) {
-    unisort_Handle handle = collation(-2);
+    unisort_Handle handle = collation(0);
     handle.collation_id = id;
     handle.page_table = &variant_a_page_table;
     EXPECT_EQ(read_elements(handle, utf16(0xF8)), (std::vector<Element>{{1, {0x00F80000}}}))

@@ -5,14 +5,21 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "collate/builtin_collations.h"
+#include "collate/collation_handle_support.h"
 #include "collate/element_cursor.h"
 #include "collate/element_reader.h"
 #include "support/utf16_strings.h"
 
-// The handle of a built-in collation id, with further option bits set.
+// The handle that unisort_HandleGetById gives for a built-in collation id, copied (it points
+// at static data only), with further option bits set.
 inline unisort_Handle collation(int32_t id, uint32_t extra_options = 0) {
-  unisort_Handle handle = tvu::collate::handle_of(*tvu::collate::find_collation_row(id));
+  collation_test::Handle got;
+  EXPECT_EQ(collation_test::get(got, id), UNIRC_OK) << id;
+  EXPECT_EQ(got->built_in, 1) << id;
+  unisort_Handle handle = *got.handle;
   handle.options |= extra_options;
   return handle;
 }
