@@ -21,7 +21,7 @@ inline Weight single_plain_weight(const unisort_Handle& handle, unichar unit, We
                                   bool last, unichar next, Weight after) {
   if (may_join(after)) return 0;
   if (type_of(w) == type_contraction_start) {
-    if (primary_of(w) == 0 || (!last && contraction_may_take(handle, unit, next, 1))) return 0;
+    if (primary_of(w) == 0 || (!last && contractions_of(handle, unit).may_take(next, 1))) return 0;
     return w & ~0xE000u;
   }
   return is_plain_with_primary(w) ? w : 0;

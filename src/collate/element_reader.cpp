@@ -219,8 +219,7 @@ Lookup raw_weight(const unisort_Handle& handle, const unichar* p, const unichar*
     w.weight &= ~type_bits;
     if (q == end) return w;
     const ContractionAlternative* alternative = nullptr;
-    for (const ContractionEntry* entry :
-         {own_contractions(handle.contractions, p[0]), default_contractions(p[0])}) {
+    for (const ContractionEntry* entry : contractions_of(handle, p[0]).entries) {
       if (entry != nullptr && alternative == nullptr)
         alternative = matching_alternative(*entry, q, end);
     }
@@ -247,10 +246,12 @@ Lookup raw_weight(const unisort_Handle& handle, const unichar* p, const unichar*
   return w;
 }
 
-bool contraction_may_take(const unisort_Handle& handle, unichar start, unichar unit,
-                          uint32_t min_length) {
-  for (const ContractionEntry* entry :
-       {own_contractions(handle.contractions, start), default_contractions(start)}) {
+Contractions contractions_of(const unisort_Handle& handle, unichar start) {
+  return {{own_contractions(handle.contractions, start), default_contractions(start)}};
+}
+
+bool Contractions::may_take(unichar unit, uint32_t min_length) const {
+  for (const ContractionEntry* entry : entries) {
     if (entry == nullptr) continue;
     for (uint32_t i = 0; i < entry->count; ++i) {
       const uint16_t* suffix = entry->alternatives[i].suffix;

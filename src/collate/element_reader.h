@@ -31,10 +31,15 @@ uint32_t element_weights(const unisort_Handle& handle, const unichar* p, const u
 uint32_t count_element(const unisort_Handle& handle, const unichar* p, const unichar* end,
                        uint32_t* count);
 
-// Whether a contraction of `start` (the collation's own or the default one) has a suffix of
-// at least min_length units that begins with `unit`.
-bool contraction_may_take(const unisort_Handle& handle, unichar start, unichar unit,
-                          uint32_t min_length);
+// The contractions of a contraction start: the first entry of the collation's own list for
+// it and that of the default list, tried in this order (either may be null).
+struct Contractions {
+  const ContractionEntry* entries[2];
+
+  // Whether a suffix of at least min_length units begins with `unit`.
+  bool may_take(unichar unit, uint32_t min_length) const;
+};
+Contractions contractions_of(const unisort_Handle& handle, unichar start);
 
 // Whether the collation reorders `character` with `follower` after it.
 bool reorders_with(const unisort_Handle& handle, unichar character, unichar follower);

@@ -32,11 +32,6 @@ inline Weight unit_weight(const unisort_Handle& handle, uint32_t code_point) {
   return slot_of(page_for(handle, code_point >> 8), code_point & 0xFFu);
 }
 
-// The page weight of one unit as a character of its own; surrogates have none.
-inline Weight unit_page_weight(const unisort_Handle& handle, uint32_t unit) {
-  return text::is_surrogate(unit) ? 0 : unit_weight(handle, unit);
-}
-
 // Page weights of single units through the page of the last unit looked up, for walks over
 // text, which mostly stays in one page. Surrogates have no weight.
 class PageCache {

@@ -62,21 +62,22 @@ int32_t tie_break(const unisort_Handle& handle, IgnorableWalk first, IgnorableWa
 // that ends at `equal` has nothing there.
 size_t walk_start(const unisort_Handle& handle, const unichar* first, const unichar* second,
                   size_t equal, bool first_ends, bool second_ends) {
+  PageCache pages(handle);
   for (size_t k = equal; k > 0; --k) {
     bool safe = true;
     const unichar before = first[k - 1];
-    const uint32_t type_before = type_of(unit_page_weight(handle, before));
+    const uint32_t type_before = type_of(pages.weight(before));
+    const Contractions contractions =
+        type_before == type_contraction_start ? contractions_of(handle, before) : Contractions{};
     for (const auto& [s, ends] : {std::pair{first, first_ends}, std::pair{second, second_ends}}) {
       if (k == equal && ends) continue;
       const unichar unit = s[k];
-      safe = safe && !text::is_low_surrogate(unit) && !may_join(unit_page_weight(handle, unit)) &&
-             !(type_before == type_contraction_start &&
-               contraction_may_take(handle, before, unit, 1)) &&
+      safe = safe && !text::is_low_surrogate(unit) && !may_join(pages.weight(unit)) &&
+             !contractions.may_take(unit, 1) &&
              !(type_before == type_reorder && reorders_with(handle, before, unit));
     }
-    if (safe && k >= 2 &&
-        type_of(unit_page_weight(handle, first[k - 2])) == type_contraction_start)
-      safe = !contraction_may_take(handle, first[k - 2], before, 2);
+    if (safe && k >= 2 && type_of(pages.weight(first[k - 2])) == type_contraction_start)
+      safe = !contractions_of(handle, first[k - 2]).may_take(before, 2);
     if (safe) return k;
   }
   return 0;
