@@ -11,6 +11,7 @@
 #include <cstring>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "support/mixed_words.h"
@@ -283,7 +284,8 @@ void icu_sort_by_keys(benchmark::State& state) {
     for (size_t i = 0; i < w.size(); ++i) {
       starts[i] = keys.size();
       keys.resize(keys.size() + 4096);
-      const int32_t length = ucol_getSortKey(collator, icu(w[i]), -1, keys.data() + starts[i], 4096);
+      const int32_t length =
+          ucol_getSortKey(collator, icu(w[i]), -1, keys.data() + starts[i], 4096);
       keys.resize(starts[i] + static_cast<size_t>(length));  // the key ends with its 0 byte
     }
     std::iota(order.begin(), order.end(), size_t{0});
@@ -302,12 +304,21 @@ void register_all() {
     benchmark::RegisterBenchmark(("ours" + name).c_str(), ours_compare, PairKind(kind));
     benchmark::RegisterBenchmark(("icu" + name).c_str(), icu_compare, PairKind(kind));
   }
-  benchmark::RegisterBenchmark("ours/sort_key", ours_sort_keys);
-  benchmark::RegisterBenchmark("icu/sort_key", icu_sort_keys);
-  benchmark::RegisterBenchmark("ours/sort_100k_by_compare", ours_sort_by_compare)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("icu/sort_100k_by_compare", icu_sort_by_compare)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ours/sort_100k_by_keys", ours_sort_by_keys)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("icu/sort_100k_by_keys", icu_sort_by_keys)->Unit(benchmark::kMillisecond);
+  const struct {
+    const char* name;
+    void (*ours)(benchmark::State&);
+    void (*icu)(benchmark::State&);
+    benchmark::TimeUnit unit;
+  } whole_list[] = {
+      {"/sort_key", ours_sort_keys, icu_sort_keys, benchmark::kNanosecond},
+      {"/sort_100k_by_compare", ours_sort_by_compare, icu_sort_by_compare,
+       benchmark::kMillisecond},
+      {"/sort_100k_by_keys", ours_sort_by_keys, icu_sort_by_keys, benchmark::kMillisecond},
+  };
+  for (const auto& b : whole_list) {
+    benchmark::RegisterBenchmark((std::string("ours") + b.name).c_str(), b.ours)->Unit(b.unit);
+    benchmark::RegisterBenchmark((std::string("icu") + b.name).c_str(), b.icu)->Unit(b.unit);
+  }
 }
 
 const bool registered = (register_all(), true);

@@ -46,7 +46,8 @@ int32_t tie_break(const unisort_Handle& handle, IgnorableWalk first, IgnorableWa
     const uint32_t weighted_2 = second.pass_weighted(handle);
     if (first.p == first.end) return second.p == second.end ? 0 : -1;
     if (second.p == second.end) return weighted_1 == weighted_2 ? compare_prefix : 1;
-    if (first.elements != second.elements) return first.elements < second.elements ? earlier : -earlier;
+    if (first.elements != second.elements)
+      return first.elements < second.elements ? earlier : -earlier;
     if (*first.p != *second.p) return *first.p < *second.p ? -1 : 1;
     ++first.p;
     ++second.p;
@@ -60,25 +61,24 @@ int32_t tie_break(const unisort_Handle& handle, IgnorableWalk first, IgnorableWa
 // contraction start whose suffix begins with it, the unit two before no contraction start
 // with a suffix of two units that begins with the unit before (no suffix is longer). A string
 // that ends at `equal` has nothing there.
-size_t walk_start(const unisort_Handle& handle, const unichar* first, const unichar* second,
-                  size_t equal, bool first_ends, bool second_ends) {
-  PageCache pages(handle);
+size_t walk_start(const unisort_Handle& handle, PageCache& pages, const unichar* first,
+                  const unichar* second, size_t equal, bool first_ends, bool second_ends) {
   for (size_t k = equal; k > 0; --k) {
-    bool safe = true;
     const unichar before = first[k - 1];
     const uint32_t type_before = type_of(pages.weight(before));
-    const Contractions contractions =
-        type_before == type_contraction_start ? contractions_of(handle, before) : Contractions{};
-    for (const auto& [s, ends] : {std::pair{first, first_ends}, std::pair{second, second_ends}}) {
-      if (k == equal && ends) continue;
+    const auto boundary_in = [&](const unichar* s, bool ends) {
+      if (k == equal && ends) return true;
       const unichar unit = s[k];
-      safe = safe && !text::is_low_surrogate(unit) && !may_join(pages.weight(unit)) &&
-             !contractions.may_take(unit, 1) &&
-             !(type_before == type_reorder && reorders_with(handle, before, unit));
-    }
-    if (safe && k >= 2 && type_of(pages.weight(first[k - 2])) == type_contraction_start)
-      safe = !contractions_of(handle, first[k - 2]).may_take(before, 2);
-    if (safe) return k;
+      if (text::is_low_surrogate(unit) || may_join(pages.weight(unit))) return false;
+      if (type_before == type_contraction_start)
+        return !contractions_of(handle, before).may_take(unit, 1);
+      return type_before != type_reorder || !reorders_with(handle, before, unit);
+    };
+    if (!boundary_in(first, first_ends) || !boundary_in(second, second_ends)) continue;
+    if (k >= 2 && type_of(pages.weight(first[k - 2])) == type_contraction_start &&
+        contractions_of(handle, first[k - 2]).may_take(before, 2))
+      continue;
+    return k;
   }
   return 0;
 }
@@ -102,7 +102,8 @@ struct PlainWalk {
   PageCache pages;
   Weight here = 0;  // the page weight at p, unless p is at the end
 
-  PlainWalk(const unisort_Handle& h, const unichar* at, End e) : handle(h), p(at), end(e), pages(h) {
+  PlainWalk(const unisort_Handle& h, const PageCache& cache, const unichar* at, End e)
+      : handle(h), p(at), end(e), pages(cache) {
     if (!end.at(p)) here = pages.weight(p[0]);
   }
 
@@ -140,11 +141,12 @@ enum class Walk { decided, both_ended, undecided };
 // in *order) when a primary decides or one string ends while the other goes on with such a
 // weight; both_ended when both end; else undecided, with p1 and p2 where the walk must go on.
 template <class End>
-Walk compare_plain_units(const unisort_Handle& handle, LevelComparison& levels,
+Walk compare_plain_units(const unisort_Handle& handle, const PageCache& pages,
+                         LevelComparison& levels,
                          const unichar*& p1, End end1, const unichar*& p2, End end2,
                          int32_t* order) {
-  PlainWalk<End> walk1(handle, p1, end1);
-  PlainWalk<End> walk2(handle, p2, end2);
+  PlainWalk<End> walk1(handle, pages, p1, end1);
+  PlainWalk<End> walk2(handle, pages, p2, end2);
   const Weight mask = handle.level_mask;
   const bool upper_first = (handle.options & option_upper_case_first) != 0;
   const unichar* taken1 = nullptr;
@@ -213,8 +215,9 @@ int32_t compare_rest(const unisort_Handle& handle, LevelComparison& levels, cons
       const unichar* a = s1.position();
       const unichar* b = s2.position();
       int32_t order = 0;
-      const Walk found = compare_plain_units(handle, levels, a, CountedEnd{first_end}, b,
-                                             CountedEnd{second_end}, &order);
+      const Walk found = compare_plain_units(handle, PageCache(handle), levels, a,
+                                             CountedEnd{first_end}, b, CountedEnd{second_end},
+                                             &order);
       if (found == Walk::decided) return order;
       if (found == Walk::both_ended) break;
       if (a != s1.position() || b != s2.position()) {
@@ -252,7 +255,8 @@ int32_t compare(const unisort_Handle& handle, const unichar* first, size_t first
   while (equal < shorter && first[equal] == second[equal]) ++equal;
   if (equal == first_length && equal == second_length) return 0;
   // Equal weights leave the levels as they are: the walk may skip the equal start.
-  const size_t skipped = walk_start(handle, first, second, equal, equal == first_length,
+  PageCache pages(handle);
+  const size_t skipped = walk_start(handle, pages, first, second, equal, equal == first_length,
                                     equal == second_length);
   const unichar* first_end = first + first_length;
   const unichar* second_end = second + second_length;
@@ -261,7 +265,7 @@ int32_t compare(const unisort_Handle& handle, const unichar* first, size_t first
   LevelComparison levels(handle);
   if (reads_tables(handle)) {
     int32_t order = 0;
-    const Walk found = compare_plain_units(handle, levels, p1, CountedEnd{first_end}, p2,
+    const Walk found = compare_plain_units(handle, pages, levels, p1, CountedEnd{first_end}, p2,
                                            CountedEnd{second_end}, &order);
     if (found == Walk::decided) return order;
     if (found == Walk::both_ended)
@@ -277,15 +281,16 @@ int32_t compare_terminated(const unisort_Handle& handle, const unichar* first,
   size_t equal = 0;
   while (first[equal] == second[equal] && first[equal] != 0) ++equal;
   if (first[equal] == 0 && second[equal] == 0) return 0;
+  PageCache pages(handle);
   const size_t skipped =
-      walk_start(handle, first, second, equal, first[equal] == 0, second[equal] == 0);
+      walk_start(handle, pages, first, second, equal, first[equal] == 0, second[equal] == 0);
   const unichar* p1 = first + skipped;
   const unichar* p2 = second + skipped;
   LevelComparison levels(handle);
   if (reads_tables(handle)) {
     int32_t order = 0;
-    const Walk found =
-        compare_plain_units(handle, levels, p1, TerminatedEnd{}, p2, TerminatedEnd{}, &order);
+    const Walk found = compare_plain_units(handle, pages, levels, p1, TerminatedEnd{}, p2,
+                                           TerminatedEnd{}, &order);
     if (found == Walk::decided) return order;
     if (found == Walk::both_ended) return finish(handle, levels, first, p1, second, p2);
   }
