@@ -452,6 +452,56 @@ TVU_API void TVU_CALL unisort_ByteSwapHeader(void *header);
  * UNIRC_LOCK_FAILED when the sort-table-cache lock cannot be taken. */
 TVU_API int32_t TVU_CALL unisort_SrtCacheClear(void);
 
+/* Comparison: -1 when the first string sorts before the second, 0 when they are equal under
+ * the collation, 1 when it sorts after, 2 when it sorts after because the second string is a
+ * prefix of it. Strings are pointer and length in code units (DataCompare, DataPrefix) or
+ * terminated (StringCompare); a null string or a negative length is the empty string. A null
+ * handle gives 0 (and DataPrefix 0): there is no order without a collation. */
+TVU_API int32_t TVU_CALL unisort_DataCompare(const unisort_Handle *handle, const unichar *first,
+                                             int32_t first_length, const unichar *second,
+                                             int32_t second_length);
+TVU_API int32_t TVU_CALL unisort_StringCompare(const unisort_Handle *handle,
+                                               const unichar *first, const unichar *second);
+/* 1 when DataCompare gives 0 or 2: the first string begins with the second. */
+TVU_API int32_t TVU_CALL unisort_DataPrefix(const unisort_Handle *handle, const unichar *first,
+                                            int32_t first_length, const unichar *second,
+                                            int32_t second_length);
+
+/* Sort keys: the weight words of a terminated string (and, for strings with ignorable
+ * characters, the separator 3 and a word for each of them), in machine order, capacity and
+ * lengths in words. *length_out is set to 0 first; UNIRC_SORTKEY_TOO_SMALL when the key needs
+ * more than capacity words (nothing is written past them). A null string has the empty key;
+ * UNIRC_BAD_COLLATION_HANDLE for a null handle, UNIRC_BAD_BUFFER for a null length_out or a
+ * null key with a positive capacity. */
+TVU_API int32_t TVU_CALL unisort_SortkeyConstruct(const unisort_Handle *handle,
+                                                  const unichar *string, uint32_t *key,
+                                                  int32_t capacity, int32_t *length_out);
+/* The number of words SortkeyConstruct needs for the string; the same null rules. */
+TVU_API int32_t TVU_CALL unisort_SortkeySize(const unisort_Handle *handle, const unichar *string,
+                                             int32_t *size_out);
+/* -1, 0 or 1: the order DataCompare gives the keys' strings (1 where it gives 2). A null key or
+ * a negative length is the empty key; a null handle gives 0. */
+TVU_API int32_t TVU_CALL unisort_SortkeyCompare(const unisort_Handle *handle,
+                                                const uint32_t *key1, int32_t length1,
+                                                const uint32_t *key2, int32_t length2);
+/* Two key words as unsigned numbers: -1, 0 or 1; 0 for a null handle. */
+TVU_API int32_t TVU_CALL unisort_SortkeyElmtCompare(const unisort_Handle *handle,
+                                                    uint32_t element1, uint32_t element2);
+/* The group sort key of a terminated string: 16-bit units stored most significant byte first,
+ * to be compared byte by byte; equal strings have equal keys. A finished key is shorter than
+ * capacity (units); UNIRC_SORTKEY_TOO_SMALL otherwise, UNIRC_NO_MEMORY when a key of more than
+ * 256 words finds no memory for its work copy. A null string gives length 0; the other null
+ * rules are those of SortkeyConstruct. */
+TVU_API int32_t TVU_CALL unisort_GroupSortkeyConstruct(const unisort_Handle *handle,
+                                                       const unichar *string, uint16_t *units,
+                                                       int32_t capacity, int32_t *length_out);
+
+/* The secondary of a combining mark followed by count (1 or 2) further marks: returns the
+ * increment and writes the reference mark whose secondary it raises; a first mark with
+ * sequences, none of them this one, gives 1 and itself; any other 0 and 0xFFFF. 0 and nothing
+ * written for a null pointer. */
+TVU_API uint16_t TVU_CALL unicanon_GetWeight(const unichar *marks, int32_t count, unichar *out);
+
 /* --- i18nuni: message files --- */
 
 /* A message handle: one caller's view of a cached message file (.lcu). Every handle on the

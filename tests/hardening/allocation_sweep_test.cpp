@@ -242,6 +242,22 @@ void note_collation(const unisort_Handle* handle, Outcome& outcome) {
   }
 }
 
+// Notes the group sort key of a long text, with the result of its construction as the
+// call's result.
+void note_group_key_of_long_text(const unisort_Handle* handle, Outcome& outcome) {
+  static const Units text = terminated(Units(long_text().begin(), long_text().begin() + 400));
+  int32_t size = 0;
+  outcome.note(unisort_SortkeySize(handle, text.data(), &size));
+  outcome.note(size);
+  if (size <= 256) outcome.flaw = "the sort key fits the work area";
+  std::vector<uint16_t> units(4096);
+  int32_t length = 0;
+  outcome.result = unisort_GroupSortkeyConstruct(handle, text.data(), units.data(),
+                                                 static_cast<int32_t>(units.size()), &length);
+  outcome.note(length);
+  outcome.note(units.data(), static_cast<size_t>(length) * sizeof(uint16_t));
+}
+
 // The sort tables of the sweep, in a directory of their own.
 struct SortTables {
   ScratchDirectory directory{"tvu_sweep_sort_tables"};
@@ -299,8 +315,18 @@ std::vector<SweptCall> collation_calls(const SortTables& tables) {
     with_collation(outcome, tables, -2, u"first", use(outcome));
     return outcome;
   };
+  // The group sort key of a text whose sort key is longer than the 256 words of its work area
+  // allocates a work copy, the one allocation of comparison and sort keys.
+  const auto long_group_key = [&tables] {
+    Outcome outcome;
+    with_collation(outcome, tables, 0, nullptr, [&outcome](const unisort_Handle* handle) {
+      note_group_key_of_long_text(handle, outcome);
+    });
+    return outcome;
+  };
   return {
       {"built-in collation handle", collation_handle_failure, {}, built_in},
+      {"group sort key of a long text", collation_handle_failure, {}, long_group_key},
       {"file-based collation handle", sort_table_handle_failure, {tables.path("first")},
        file_based},
       {"second collation handle on a cached table", sort_table_handle_failure,
