@@ -20,6 +20,9 @@ const char* phrase(Sample kind) {
       return "한국어 문장은 한글 음절로 이루어져 있습니다. 데이터베이스가 문자열을 정렬합니다. ";
     case Sample::chinese:
       return "中文文本由汉字组成，数据库系统每秒转换和排序数百万行文字。北京的天气很好。";
+    case Sample::arabic:
+      return "لا يزال الأطفال يتعلمون اللغة العربية في المدارس والجامعات، والإعلام يحتاج إلى "
+             "الإبداع. قال الأستاذ إن الاقتصاد العالمي لا ينمو بلا تعاون بين الدول. ";
   }
   return "";
 }
@@ -34,6 +37,7 @@ const char* sample_name(Sample kind) {
     case Sample::emoji: return "emoji";
     case Sample::hangul: return "hangul";
     case Sample::chinese: return "chinese";
+    case Sample::arabic: return "arabic";
   }
   return "?";
 }

@@ -618,6 +618,27 @@ TVU_API const char *TVU_CALL unilang_GetTalvekNameFromLangID(int32_t language_id
 
 /* --- uniarbsn: Arabic shaping --- */
 
+/* Shaping writes each Arabic letter (U+0621..U+06FC) as the presentation form its neighbours
+ * call for (no ligatures are formed); ZWJ and ZWNJ steer the joining and are not written. The
+ * base form writes each presentation form (U+FB50..U+FBE9, U+FE70..U+FEFC) as its letters,
+ * with the ZWJ and ZWNJ that make shaping give the same forms again. Every other unit is
+ * copied. Sizes and lengths are in units; *output_length receives the units written, without
+ * a terminator. Results: UNIRC_OK; UNIRC_OUTPUT_TOO_SMALL when output_size < 1
+ * (*output_length 0) or when the output is full, even if the input ended there (what was
+ * written stays valid); UNIRC_NULL_POINTER for a missing output, output length, or counted
+ * input. The Data functions write no terminator; the others terminate the output, in its
+ * last unit when it is full, and read a null input as empty. */
+TVU_API int32_t TVU_CALL uniarbsn_DataToPosShape(unichar *output, int32_t output_size,
+                                                 const unichar *input, uint32_t input_length,
+                                                 uint32_t *output_length);
+TVU_API int32_t TVU_CALL uniarbsn_ToPosShape(unichar *output, int32_t output_size,
+                                             const unichar *input, uint32_t *output_length);
+TVU_API int32_t TVU_CALL uniarbsn_DataToBaseForm(unichar *output, int32_t output_size,
+                                                 const unichar *input, uint32_t input_length,
+                                                 uint32_t *output_length);
+TVU_API int32_t TVU_CALL uniarbsn_ToBaseForm(unichar *output, int32_t output_size,
+                                             const unichar *input, uint32_t *output_length);
+
 #ifdef __cplusplus
 }
 #endif
