@@ -263,6 +263,15 @@ def composition_seeds():
         write("composition", f"template-{i}", bytes([1, 5, 3, 20 + 9 * i, 3]) + utf16le(units))
 
 
+def shaping_seeds():
+    # Choice bytes: output size, alphabet (1: picked units, 0: raw units); then the text.
+    arabic = "\u0628\u064e\u0627\u0628 \u0644\u0627 \u0633\u0644\u0627\u0645 \u0640\u0628\u200d 12"
+    write("shaping", "arabic", bytes([0xF0, 0]) + utf16le(arabic))
+    write("shaping", "arabic-small", bytes([4, 0]) + utf16le(arabic))
+    write("shaping", "forms", bytes([0xF0, 0]) + utf16le("\ufe91\ufe8d\ufe8f\ufefb\ufe70\ufe80"))
+    write("shaping", "picked", bytes([6, 1]) + bytes(range(0, 39)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, default=REPO / "build")
@@ -280,6 +289,7 @@ def main():
     character_seeds()
     table_seeds(build, library, rows)
     composition_seeds()
+    shaping_seeds()
 
 
 if __name__ == "__main__":

@@ -627,7 +627,8 @@ TVU_API const char *TVU_CALL unilang_GetTalvekNameFromLangID(int32_t language_id
  * (*output_length 0) or when the output is full, even if the input ended there (what was
  * written stays valid); UNIRC_NULL_POINTER for a missing output, output length, or counted
  * input. The Data functions write no terminator; the others terminate the output, in its
- * last unit when it is full, and read a null input as empty. */
+ * last unit when it is full (the length then counts the units before it), and read a null
+ * input as empty. */
 TVU_API int32_t TVU_CALL uniarbsn_DataToPosShape(unichar *output, int32_t output_size,
                                                  const unichar *input, uint32_t input_length,
                                                  uint32_t *output_length);

@@ -29,8 +29,10 @@ int32_t terminated(Direction direction, unichar* output, int32_t output_size, co
     output[*output_length] = 0;
     return result;
   }
-  // No room for the terminator: it takes the last unit, and the length stays as written.
+  // No room for the terminator: it takes the last unit, and the length counts the units that
+  // stay before it.
   output[output_size - 1] = 0;
+  *output_length = static_cast<uint32_t>(output_size - 1);
   return UNIRC_OUTPUT_TOO_SMALL;
 }
 

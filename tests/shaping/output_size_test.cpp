@@ -87,9 +87,10 @@ TEST(OutputSize, TerminatedFunctionsAroundTheNeededSize) {
           EXPECT_EQ(out[0], canary) << where;
           continue;
         }
-        ASSERT_LE(length, size) << where;
-        // The terminator follows the output, or takes the last unit of a full one.
-        const size_t end = length < size ? length : size - 1;
+        // The terminator follows the output, or takes the last unit of a full one; the length
+        // counts the units before it.
+        ASSERT_LT(length, size) << where;
+        const size_t end = length;
         EXPECT_EQ(out[end], 0) << where;
         const Units kept(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(end));
         EXPECT_TRUE(starts_with(whole, kept)) << where << ": " << hex_units(kept);
@@ -114,8 +115,9 @@ TEST(OutputSize, TerminatedFunctionsOnShortOutputs) {
   } cases[] = {
       {uniarbsn_ToPosShape, utf16({0x0628, 0x064A, 0x062A}), 8, UNIRC_OK, 3,
        utf16({0xFE91, 0xFEF4, 0xFE96, 0})},
-      // Room for three units: two shaped letters and the terminator, length 3.
-      {uniarbsn_ToPosShape, utf16({0x0628, 0x064A, 0x062A}), 3, UNIRC_OUTPUT_TOO_SMALL, 3,
+      // Room for three units: two shaped letters and the terminator, which takes the place
+      // of the third; the length counts the two that stay.
+      {uniarbsn_ToPosShape, utf16({0x0628, 0x064A, 0x062A}), 3, UNIRC_OUTPUT_TOO_SMALL, 2,
        utf16({0xFE91, 0xFEF4, 0})},
       {uniarbsn_ToBaseForm, utf16({0xFE91, 0xFE8D, 0xFE8F}), 8, UNIRC_OK, 6,
        utf16({0x0628, 0x200D, 0x200C, 0x0627, 0x200C, 0x0628, 0})},
