@@ -616,6 +616,63 @@ TVU_API const char *TVU_CALL unilang_GetTalvekNameFromLangID(int32_t language_id
 
 /* --- unircsu, unicmprs: compression --- */
 
+/* RCSU: UTF-16 as bytes, ASCII and one window of 128 characters a byte each, anything else
+ * quoted or in a Unicode mode of byte pairs. Results: a count, or one of these failures.
+ * stop_out (may be null) receives the input position where the call stopped: the first
+ * unit not encoded, the byte or value that failed, just past the input for a cut input, and
+ * on success the end of the input (a string's terminator). */
+#define UNIRCSU_NO_ROOM (-1)      /* output too small, or full with input left */
+#define UNIRCSU_NONCHARACTER (-2) /* a unit or value 0xFFFE or 0xFFFF */
+#define UNIRCSU_TRUNCATED (-3)    /* the input ends inside a quote or a pair */
+#define UNIRCSU_BAD_BYTE (-4)     /* a byte 0x01..0x08, 0x0B or 0x10..0x1F in single-byte mode */
+
+/* Compresses in_length units into at most out_size - 1 bytes; returns the bytes written.
+ * When the stream does not fit, a buffer of at least 2 * in_length + 3 bytes receives the
+ * plain form (0x0F and every unit as two bytes) instead, unless the input holds a character
+ * U+E000..U+EFFF, which only the stream form carries. */
+TVU_API int32_t TVU_CALL unircsu_dataCompress(uint8_t *out, int32_t out_size, const unichar *in,
+                                              int32_t in_length, const unichar **stop_out);
+/* The string with its terminator, then one byte 0x00; returns the bytes with that byte. */
+TVU_API int32_t TVU_CALL unircsu_strCompress(uint8_t *out, int32_t out_size, const unichar *in,
+                                             const unichar **stop_out);
+/* Expands in_length bytes into at most out_size - 1 units (no terminator); returns the units
+ * written. A 0x0E or 0x0F that is the last byte is ignored. */
+TVU_API int32_t TVU_CALL unircsu_dataExpand(unichar *out, int32_t out_size, const uint8_t *in,
+                                            int32_t in_length, const uint8_t **stop_out);
+/* Expands a compressed string (ended by a 0x00 byte in single-byte mode or a 0x0000 value in
+ * Unicode mode) and terminates the output, on failure too; returns the units with the NUL.
+ * A quote of the value 0x0000 is the terminator cut into a quote: UNIRCSU_TRUNCATED, and
+ * nothing after it is read. */
+TVU_API int32_t TVU_CALL unircsu_strExpand(unichar *out, int32_t out_size, const uint8_t *in,
+                                           const uint8_t **stop_out);
+/* The units, with the NUL, that unircsu_strExpand writes for in given room enough. */
+TVU_API int32_t TVU_CALL unircsu_strLength(const uint8_t *in);
+
+/* Compact form: runs of 6..255 characters that share their high byte stored as the marker
+ * 0xFFFF, the header (high byte << 8 | count) and the low bytes two to a unit; every other
+ * unit as itself. Strings to compress must not hold 0xFFFF. stop_out (may be null) receives
+ * where the call stopped: the failing unit or run, on success the terminator. */
+#define UNICMPRS_FAILED (-1)        /* compressing: the input holds 0xFFFF, or no room */
+#define UNICMPRS_BAD_CHARACTER (-1) /* expanding: a run yields 0xFFFF or 0x0000 */
+#define UNICMPRS_OUTPUT_FULL (-2)   /* expanding: a character did not fit */
+#define UNICMPRS_TRUNCATED (-3)     /* expanding: the terminator stands inside a run */
+
+/* Compresses into out_size units with the terminator; returns the units written. On failure
+ * out holds the compressed form of the input before stop_out, terminated. */
+TVU_API int32_t TVU_CALL unicmprs_strCompress(unichar *out, int32_t out_size, const unichar *in,
+                                              const unichar **stop_out);
+/* The same in the string's own units (the compact form is never longer); stop_out receives
+ * the new terminator. A string holding 0xFFFF is left unchanged. */
+TVU_API int32_t TVU_CALL unicmprs_strCompressInPlace(unichar *string, unichar **stop_out);
+/* Expands into out_size units, the last kept for the terminator, which is written on every
+ * result; returns the units written with it. */
+TVU_API int32_t TVU_CALL unicmprs_strExpand(unichar *out, int32_t out_size, const unichar *in,
+                                            const unichar **stop_out);
+/* The units, with the terminator, that unicmprs_strExpand writes for in given room enough. */
+TVU_API int32_t TVU_CALL unicmprs_strLength(const unichar *in);
+/* 1 when in holds the marker 0xFFFF before its terminator, else 0. */
+TVU_API int32_t TVU_CALL unicmprs_strIsCompressed(const unichar *in);
+
 /* --- uniarbsn: Arabic shaping --- */
 
 /* Shaping writes each Arabic letter (U+0621..U+06FC) as the presentation form its neighbours
