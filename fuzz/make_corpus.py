@@ -272,6 +272,16 @@ def shaping_seeds():
     write("shaping", "picked", bytes([6, 1]) + bytes(range(0, 39)))
 
 
+def compression_seeds():
+    # Choice byte: output size; then bytes read both as compressed input and as UTF-16 units.
+    write("compression", "sample", bytes([0xF0]) + utf16le(SAMPLE))
+    write("compression", "sample-small", bytes([5]) + utf16le(SAMPLE))
+    # A compact run (marker, header 0x0006, "abcdef") and RCSU window and quote tags.
+    write("compression", "compact-run", bytes([0xF0]) + utf16le("\uffff\u0006\u6162\u6364\u6566x"))
+    write("compression", "rcsu-tags", bytes([8]) + bytes([0x41, 0x11, 0xB0, 0x01, 0x80, 0x0F,
+                                                          0x30, 0x42, 0xE0, 0x00, 0x41]))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, default=REPO / "build")
@@ -290,6 +300,7 @@ def main():
     table_seeds(build, library, rows)
     composition_seeds()
     shaping_seeds()
+    compression_seeds()
 
 
 if __name__ == "__main__":
