@@ -1,11 +1,13 @@
 // Character set conversion through handles beside ICU's converters and glibc iconv: the
-// table-driven code page 1252 and the built-in ISO 8859-1 to and from UTF-16, and UTF-8
-// through a handle beside the raw UTF-8 functions it is built on.
+// table-driven code page 1252, the built-in EBCDIC code page 1047 and ISO 8859-1 to and from
+// UTF-16, and UTF-8 through a handle beside the raw UTF-8 functions it is built on and a
+// memcpy of the same input bytes.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <unicode/ucnv.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ struct Charset {
 
 constexpr Charset cp1252{1252, "windows-1252", "CP1252"};
 constexpr Charset latin1{1, "ISO-8859-1", "ISO-8859-1"};
+constexpr Charset cp1047{1047, "ibm-1047", "IBM1047"};
 constexpr Charset utf8{-4, "UTF-8", "UTF-8"};
 
 uniconv_Handle* handle_for(int32_t id) {
@@ -154,6 +157,31 @@ void icu_to_utf16(benchmark::State& state, Charset charset, bench::Sample sample
   ucnv_close(converter);
 }
 
+// A copy of the bytes each direction reads, for the UTF-8 cases.
+void memcpy_from_utf16(benchmark::State& state, Charset charset, bench::Sample sample) {
+  const Input input = input_for(charset, sample);
+  const size_t bytes = (input.utf16.size() - 1) * sizeof(unichar);
+  std::string out(bytes, '\0');
+  for (auto _ : state) {
+    std::memcpy(out.data(), input.utf16.data(), bytes);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
+void memcpy_to_utf16(benchmark::State& state, Charset charset, bench::Sample sample) {
+  const Input input = input_for(charset, sample);
+  std::string out(input.encoded.size(), '\0');
+  for (auto _ : state) {
+    std::memcpy(out.data(), input.encoded.data(), input.encoded.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(input.encoded.size()));
+}
+
 void run_iconv(benchmark::State& state, iconv_t cd, const char* in, size_t in_size, char* out,
                size_t out_size) {
   for (auto _ : state) {
@@ -201,14 +229,24 @@ CONVERSION_BENCHMARKS(iconv, cp1252, cp1252, latin);
 CONVERSION_BENCHMARKS(ours, cp1252, cp1252, ascii);
 CONVERSION_BENCHMARKS(icu, cp1252, cp1252, ascii);
 CONVERSION_BENCHMARKS(iconv, cp1252, cp1252, ascii);
+CONVERSION_BENCHMARKS(ours, cp1047, cp1047, latin);
+CONVERSION_BENCHMARKS(icu, cp1047, cp1047, latin);
+CONVERSION_BENCHMARKS(iconv, cp1047, cp1047, latin);
+CONVERSION_BENCHMARKS(ours, cp1047, cp1047, ascii);
+CONVERSION_BENCHMARKS(icu, cp1047, cp1047, ascii);
+CONVERSION_BENCHMARKS(iconv, cp1047, cp1047, ascii);
 CONVERSION_BENCHMARKS(ours, latin1, latin1, latin);
 CONVERSION_BENCHMARKS(icu, latin1, latin1, latin);
 CONVERSION_BENCHMARKS(iconv, latin1, latin1, latin);
 CONVERSION_BENCHMARKS(ours, utf8_handle, utf8, japanese);
 CONVERSION_BENCHMARKS(raw, utf8_handle, utf8, japanese);
 CONVERSION_BENCHMARKS(icu, utf8_handle, utf8, japanese);
+CONVERSION_BENCHMARKS(iconv, utf8_handle, utf8, japanese);
+CONVERSION_BENCHMARKS(memcpy, utf8_handle, utf8, japanese);
 CONVERSION_BENCHMARKS(ours, utf8_handle, utf8, latin);
 CONVERSION_BENCHMARKS(raw, utf8_handle, utf8, latin);
 CONVERSION_BENCHMARKS(icu, utf8_handle, utf8, latin);
+CONVERSION_BENCHMARKS(iconv, utf8_handle, utf8, latin);
+CONVERSION_BENCHMARKS(memcpy, utf8_handle, utf8, latin);
 
 }  // namespace

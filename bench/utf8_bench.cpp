@@ -1,8 +1,9 @@
 // UTF-8 decoding (to UTF-16) and encoding (from UTF-16): ours beside ICU, glibc iconv and a
-// memcpy of the same bytes, on about 1 MB of each sample text. Throughput is counted in bytes
-// of UTF-8 for every implementation, so the ratios compare like with like. Our functions take
-// terminated strings, so "icu" is given them the same way (length -1); "icu_with_length"
-// shows ICU told the length in advance.
+// memcpy of the same input bytes, on about 1 MB of each sample text. Throughput is counted in
+// bytes of UTF-8 for every implementation, so the ratios compare like with like (for memcpy,
+// the time to copy the input against the time to convert it); input_MB gives the rate in
+// input bytes. Our functions take terminated strings, so "icu" is given them the same way
+// (length -1); "icu_with_length" shows ICU told the length in advance.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <unicode/ustring.h>
@@ -31,11 +32,16 @@ Texts texts_of(bench::Sample kind) {
   return t;
 }
 
-void count_bytes(benchmark::State& state, size_t utf8_bytes) {
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(utf8_bytes));
-  // Megabytes of UTF-8 per second, whatever the direction.
-  state.counters["utf8_MB"] = benchmark::Counter(static_cast<double>(utf8_bytes) / 1e6,
-                                                 benchmark::Counter::kIsIterationInvariantRate);
+// The input of a direction, in bytes: UTF-8 when decoding, UTF-16 when encoding.
+size_t input_bytes(const Texts& t, bool decode) {
+  return decode ? t.utf8.size() : (t.utf16.size() - 1) * sizeof(unichar);
+}
+
+void count_bytes(benchmark::State& state, const Texts& t, bool decode) {
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(t.utf8.size()));
+  state.counters["input_MB"] =
+      benchmark::Counter(static_cast<double>(input_bytes(t, decode)) / 1e6,
+                         benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void fail_if(benchmark::State& state, bool failed, const char* what) {
@@ -55,7 +61,7 @@ void ours_decode(benchmark::State& state, bench::Sample kind) {
     benchmark::DoNotOptimize(out.data());
   }
   fail_if(state, written != static_cast<int32_t>(t.utf16.size() - 1), "wrong length");
-  count_bytes(state, t.utf8.size());
+  count_bytes(state, t, true);
 }
 
 // ICU on the same terminated input (length -1), and with the length given.
@@ -73,12 +79,15 @@ void icu_decode(benchmark::State& state, bench::Sample kind, bool with_length) {
   }
   fail_if(state, U_FAILURE(status) || written != static_cast<int32_t>(t.utf16.size() - 1),
           "ICU failed");
-  count_bytes(state, t.utf8.size());
+  count_bytes(state, t, true);
 }
 
 // glibc iconv between UTF-8 and UTF-16LE, `from` to `to`.
-void iconv_run(benchmark::State& state, const char* to, const char* from, const void* in,
-               size_t in_bytes, size_t out_bytes, size_t utf8_bytes) {
+void iconv_run(benchmark::State& state, const char* to, const char* from, const Texts& t,
+               bool decode) {
+  const void* in = decode ? static_cast<const void*>(t.utf8.data()) : t.utf16.data();
+  const size_t in_bytes = input_bytes(t, decode);
+  const size_t out_bytes = decode ? t.utf16.size() * 2 : t.utf8.size() + 16;
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     state.SkipWithError("iconv_open failed");
@@ -96,24 +105,26 @@ void iconv_run(benchmark::State& state, const char* to, const char* from, const 
   }
   iconv_close(cd);
   fail_if(state, failed, "iconv failed");
-  count_bytes(state, utf8_bytes);
+  count_bytes(state, t, decode);
 }
 
 void iconv_decode(benchmark::State& state, bench::Sample kind) {
   const Texts t = texts_of(kind);
-  iconv_run(state, "UTF-16LE", "UTF-8", t.utf8.data(), t.utf8.size(), t.utf16.size() * 2,
-            t.utf8.size());
+  iconv_run(state, "UTF-16LE", "UTF-8", t, true);
 }
 
-void memcpy_bytes(benchmark::State& state, bench::Sample kind) {
+// A copy of the bytes the conversion of that direction reads.
+void memcpy_input(benchmark::State& state, bench::Sample kind, bool decode) {
   const Texts t = texts_of(kind);
-  std::vector<char> out(t.utf8.size());
+  const size_t bytes = input_bytes(t, decode);
+  const void* in = decode ? static_cast<const void*>(t.utf8.data()) : t.utf16.data();
+  std::vector<char> out(bytes);
   for (auto _ : state) {
-    std::memcpy(out.data(), t.utf8.data(), t.utf8.size());
+    std::memcpy(out.data(), in, bytes);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  count_bytes(state, t.utf8.size());
+  count_bytes(state, t, decode);
 }
 
 // --- encoding: UTF-16 to UTF-8 ---
@@ -129,7 +140,7 @@ void ours_encode(benchmark::State& state, bench::Sample kind) {
     benchmark::DoNotOptimize(out.data());
   }
   fail_if(state, written != static_cast<int32_t>(t.utf8.size()), "wrong length");
-  count_bytes(state, t.utf8.size());
+  count_bytes(state, t, false);
 }
 
 void icu_encode(benchmark::State& state, bench::Sample kind, bool with_length) {
@@ -147,13 +158,12 @@ void icu_encode(benchmark::State& state, bench::Sample kind, bool with_length) {
   }
   fail_if(state, U_FAILURE(status) || written != static_cast<int32_t>(t.utf8.size()),
           "ICU failed");
-  count_bytes(state, t.utf8.size());
+  count_bytes(state, t, false);
 }
 
 void iconv_encode(benchmark::State& state, bench::Sample kind) {
   const Texts t = texts_of(kind);
-  iconv_run(state, "UTF-8", "UTF-16LE", t.utf16.data(), (t.utf16.size() - 1) * 2,
-            t.utf8.size() + 16, t.utf8.size());
+  iconv_run(state, "UTF-8", "UTF-16LE", t, false);
 }
 
 int register_all() {
@@ -170,7 +180,7 @@ int register_all() {
                                    decode ? icu_decode : icu_encode, kind, true);
       benchmark::RegisterBenchmark(("iconv/" + c).c_str(), decode ? iconv_decode : iconv_encode,
                                    kind);
-      benchmark::RegisterBenchmark(("memcpy/" + c).c_str(), memcpy_bytes, kind);
+      benchmark::RegisterBenchmark(("memcpy/" + c).c_str(), memcpy_input, kind, decode);
     }
   }
   return 0;

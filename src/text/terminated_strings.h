@@ -70,17 +70,29 @@ int32_t finish_conversion(Out* out, int32_t out_size, const In* in, const In** s
   return t.overlong ? utf_overlong : static_cast<int32_t>(t.written);
 }
 
-// Runs `core` over the terminated input (or its first `in_limit` units), measured first as
-// far as an output of this size can take characters from it.
+// Runs `core(in, out, room)` over a terminated input into an output of `out_size` units, with
+// room kept for the terminator, and applies the common rules.
+template <class In, class Out, class Core>
+int32_t run_terminated(Out* out, int32_t out_size, const In* in, const In** stop,
+                       bool terminate_on_failure, Core core) {
+  if (out_size < 1) return finish_conversion(out, out_size, in, stop, {}, terminate_on_failure);
+  return finish_conversion(out, out_size, in, stop,
+                           core(in, out, static_cast<size_t>(out_size) - 1),
+                           terminate_on_failure);
+}
+
+// Runs the counted `core` over the terminated input (or its first `in_limit` units), measured
+// first as far as an output of this size can take characters from it.
 template <class In, class Out, class Core>
 int32_t convert_terminated(Out* out, int32_t out_size, const In* in, const In** stop,
                            size_t in_limit, size_t input_per_output, bool terminate_on_failure,
                            Core core) {
-  if (out_size < 1) return finish_conversion(out, out_size, in, stop, {}, terminate_on_failure);
-  const auto room = static_cast<size_t>(out_size) - 1;
-  const size_t in_size = measured_length(in, in_limit, room, input_per_output);
-  return finish_conversion(out, out_size, in, stop, core(in, in_size, out, room),
-                           terminate_on_failure);
+  return run_terminated(out, out_size, in, stop, terminate_on_failure,
+                        [&](const In* input, Out* output, size_t room) {
+                          return core(input, measured_length(input, in_limit, room,
+                                                             input_per_output),
+                                      output, room);
+                        });
 }
 
 }  // namespace tvu::text

@@ -5,18 +5,14 @@
 #include "talvekuni.h"
 #include "text/ascii_runs.h"
 #include "text/terminated_strings.h"
+#include "text/kernel_levels.h"
+#include "text/kernels.h"
 #include "text/transcode.h"
 #include "text/utf16.h"
+#include "text/utf8_sequences.h"
 
 namespace tvu::text {
 namespace {
-
-// Whether every byte given is a continuation byte (10xxxxxx), tested together without a
-// branch per byte.
-template <class... Bytes>
-constexpr bool all_continuations(Bytes... b) {
-  return (((static_cast<uint32_t>(b) ^ 0x80u) | ...) & 0xC0u) == 0;
-}
 
 constexpr bool is_little_endian = std::endian::native == std::endian::little;
 
@@ -102,60 +98,29 @@ Transcoded utf8_to_utf16(const uint8_t* in, size_t in_size, unichar* out, size_t
       if (p >= whole_sequences_end) continue;
     }
     // One sequence with every check.
-    if (o == out_end) {
-      stop = Stop::output_full;
-      break;
-    }
-    const uint32_t b = *p;
-    const auto left = static_cast<size_t>(end - p);
-    size_t length;
-    uint32_t v;
-    if (b < 0x80) {
-      length = 1, v = b;
-    } else if (b < 0xC0) {
-      stop = Stop::bad_input;
-      break;
-    } else if (b < 0xE0) {
-      length = 2, v = b & 0x1F;
-    } else if (b < 0xF0) {
-      length = 3, v = b & 0x0F;
-    } else if (b < 0xF8) {
-      length = 4, v = b & 0x07;
-    } else {
-      stop = Stop::bad_input;
-      break;
-    }
-    bool complete = left >= length;
-    for (size_t k = 1; complete && k < length; ++k) {
-      complete = all_continuations(p[k]);
-      v = v << 6 | (p[k] & 0x3Fu);
-    }
-    if (!complete) {
-      stop = Stop::bad_input;
-      break;
-    }
-    if (length == 4) {
-      if (out_left < 2) {
-        stop = Stop::output_full;
-        break;
-      }
-      if (v > code_point_last) {
-        stop = Stop::bad_input;
-        break;
-      }
-    }
-    constexpr uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    overlong |= v < shortest[length];
-    if (v < supplementary_first) {
-      *o++ = static_cast<unichar>(v);
-    } else {
-      o[0] = high_surrogate_of(v);
-      o[1] = low_surrogate_of(v);
-      o += 2;
-    }
-    p += length;
+    stop = decode_sequence(p, static_cast<size_t>(end - p), o, out_left, overlong);
+    if (stop != Stop::input_end) break;
   }
   return {static_cast<size_t>(p - in), static_cast<size_t>(o - out), stop, overlong};
+}
+
+Transcoded baseline_terminated_utf8_to_utf16(const uint8_t* in, size_t in_limit, unichar* out,
+                                             size_t out_room) {
+  Transcoded total{0, 0, Stop::input_end, false};
+  while (true) {
+    const size_t limit_left = in_limit - total.read;
+    const size_t scan = limit_left < measured_piece_bytes ? limit_left : measured_piece_bytes;
+    size_t size = strnlen(reinterpret_cast<const char*>(in + total.read), scan);
+    const bool complete = size < scan || scan == limit_left;  // the input ends in this piece
+    if (!complete) size = whole_sequences(in + total.read, size);
+    const Transcoded t =
+        utf8_to_utf16(in + total.read, size, out + total.written, out_room - total.written);
+    total.read += t.read;
+    total.written += t.written;
+    total.stop = t.stop;
+    total.overlong |= t.overlong;
+    if (t.stop != Stop::input_end || complete) return total;
+  }
 }
 
 }  // namespace tvu::text
@@ -169,9 +134,11 @@ int32_t from_utf8(unichar* out, int32_t out_size, const char* in, const char** s
   if (out == nullptr || in == nullptr) return tvu::text::utf_null_pointer;
   const uint8_t* start = bytes(in);
   const uint8_t* stopped = start;
-  const int32_t result = tvu::text::convert_terminated(
-      out, out_size, start, stop != nullptr ? &stopped : nullptr, in_limit, 4, true,
-      tvu::text::utf8_to_utf16);
+  const int32_t result = tvu::text::run_terminated(
+      out, out_size, start, stop != nullptr ? &stopped : nullptr, true,
+      [in_limit](const uint8_t* input, unichar* output, size_t room) {
+        return tvu::text::kernels().terminated_utf8_to_utf16(input, in_limit, output, room);
+      });
   if (stop != nullptr) *stop = in + (stopped - start);
   return result;
 }

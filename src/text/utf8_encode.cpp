@@ -4,20 +4,15 @@
 
 #include "talvekuni.h"
 #include "text/ascii_runs.h"
+#include "text/kernel_levels.h"
+#include "text/kernels.h"
 #include "text/terminated_strings.h"
 #include "text/transcode.h"
 #include "text/utf16.h"
+#include "text/utf8_forms.h"
 
 namespace tvu::text {
 namespace {
-
-// Writes the unit u (0x800..0xFFFF) in three bytes.
-inline uint8_t* put3(uint8_t* o, uint32_t u) {
-  o[0] = static_cast<uint8_t>(0xE0 | u >> 12);
-  o[1] = static_cast<uint8_t>(0x80 | (u >> 6 & 0x3F));
-  o[2] = static_cast<uint8_t>(0x80 | (u & 0x3F));
-  return o + 3;
-}
 
 // Writes the three bytes of u (0x800..0xFFFF) with one four-byte store; the fourth byte is
 // scratch that the next character or the terminator overwrites. Needs four bytes of room.
@@ -29,15 +24,6 @@ inline uint8_t* put3_wide(uint8_t* o, uint32_t u) {
   } else {
     return put3(o, u);
   }
-}
-
-// Writes the supplementary code point v in four bytes.
-inline uint8_t* put4(uint8_t* o, uint32_t v) {
-  o[0] = static_cast<uint8_t>(0xF0 | v >> 18);
-  o[1] = static_cast<uint8_t>(0x80 | (v >> 12 & 0x3F));
-  o[2] = static_cast<uint8_t>(0x80 | (v >> 6 & 0x3F));
-  o[3] = static_cast<uint8_t>(0x80 | (v & 0x3F));
-  return o + 4;
 }
 
 // Writes the four bytes of the supplementary code point v with one store.
@@ -144,13 +130,12 @@ struct BlockResult {
 
 }  // namespace
 
-Transcoded utf16_to_utf8(const unichar* in, size_t in_size, uint8_t* out, size_t out_room,
-                         size_t max_characters) {
+Transcoded utf16_to_utf8_counting(const unichar* in, size_t in_size, uint8_t* out, size_t out_room,
+                          size_t& characters_left) {
   const unichar* p = in;
   const unichar* const end = in + in_size;
   uint8_t* o = out;
   uint8_t* const out_end = out + out_room;
-  size_t characters_left = max_characters;
   Stop stop = Stop::input_end;
   while (p != end && characters_left != 0) {
     // A block of units that can be converted without room or count checks: no unit takes
@@ -174,75 +159,50 @@ Transcoded utf16_to_utf8(const unichar* in, size_t in_size, uint8_t* out, size_t
     }
     // Near the end of the input, the output or the count: one character at a time, with
     // every check.
-    const uint32_t u = *p;
-    const auto room = static_cast<size_t>(out_end - o);
-    const bool pair = is_high_surrogate(u) && end - p >= 2 && is_low_surrogate(p[1]);
-    const size_t length = u < 0x80 ? 1 : u < 0x800 ? 2 : pair ? 4 : 3;
-    if (room < length) {
-      stop = Stop::output_full;
-      break;
-    }
-    if (length == 1) {
-      *o++ = static_cast<uint8_t>(u);
-    } else if (length == 2) {
-      o[0] = static_cast<uint8_t>(0xC0 | u >> 6);
-      o[1] = static_cast<uint8_t>(0x80 | (u & 0x3F));
-      o += 2;
-    } else if (length == 3) {
-      if (u >= 0xFFFE) {
-        stop = Stop::bad_input;
-        break;
-      }
-      o = put3(o, u);
-    } else {
-      o = put4(o, combine_surrogates(u, p[1]));
-    }
-    p += pair ? 2 : 1;
+    bool pair = false;
+    stop = encode_character(p, static_cast<size_t>(end - p), o, out_left, pair);
+    if (stop != Stop::input_end) break;
     --characters_left;
   }
   return {static_cast<size_t>(p - in), static_cast<size_t>(o - out), stop, false};
+}
+
+Transcoded utf16_to_utf8(const unichar* in, size_t in_size, uint8_t* out, size_t out_room,
+                         size_t max_characters) {
+  return utf16_to_utf8_counting(in, in_size, out, out_room, max_characters);
+}
+
+Transcoded baseline_terminated_utf16_to_utf8(const unichar* in, uint8_t* out, size_t out_room,
+                                             size_t max_characters) {
+  constexpr size_t piece_units = measured_piece_bytes / sizeof(unichar);
+  Transcoded total{0, 0, Stop::input_end, false};
+  size_t characters_left = max_characters;
+  while (true) {
+    size_t size = length_bounded(in + total.read, piece_units);
+    const bool complete = size < piece_units;  // the terminator is in this piece
+    // A pair must not be cut: a high surrogate at the end of a piece waits for the next one.
+    if (!complete && is_high_surrogate(in[total.read + size - 1])) --size;
+    const Transcoded t = utf16_to_utf8_counting(in + total.read, size, out + total.written,
+                                                out_room - total.written, characters_left);
+    total.read += t.read;
+    total.written += t.written;
+    total.stop = t.stop;
+    if (t.stop != Stop::input_end || complete || characters_left == 0) return total;
+  }
 }
 
 }  // namespace tvu::text
 
 namespace {
 
-// A terminated input is measured and converted a piece at a time, so that each piece is
-// still in the cache when it is converted.
-constexpr size_t piece_units = 4096;
-
-tvu::text::Transcoded to_utf8_in_pieces(const unichar* in, uint8_t* out, size_t room) {
-  tvu::text::Transcoded total{0, 0, tvu::text::Stop::input_end, false};
-  while (true) {
-    const size_t limit = tvu::text::scan_limit(room - total.written, 1);
-    const size_t scan = limit < piece_units ? limit : piece_units;
-    size_t size = tvu::text::length_bounded(in + total.read, scan);
-    const bool complete = size < scan;  // the terminator is in this piece
-    // A pair must not be cut: a high surrogate at the end of a piece waits for the next one.
-    if (!complete && size >= 2 && tvu::text::is_high_surrogate(in[total.read + size - 1])) --size;
-    const tvu::text::Transcoded t = tvu::text::utf16_to_utf8(in + total.read, size,
-                                                             out + total.written,
-                                                             room - total.written);
-    total.read += t.read;
-    total.written += t.written;
-    total.stop = t.stop;
-    if (t.stop != tvu::text::Stop::input_end || complete) return total;
-  }
-}
-
 int32_t to_utf8(char* out, int32_t out_size, const unichar* in, const unichar** stop,
                 size_t max_characters) {
   if (out == nullptr || in == nullptr) return tvu::text::utf_null_pointer;
-  auto* bytes = reinterpret_cast<uint8_t*>(out);
-  if (max_characters == SIZE_MAX && out_size > 0) {
-    const auto room = static_cast<size_t>(out_size) - 1;
-    return tvu::text::finish_conversion(bytes, out_size, in, stop,
-                                        to_utf8_in_pieces(in, bytes, room), true);
-  }
-  return tvu::text::convert_terminated(
-      bytes, out_size, in, stop, SIZE_MAX, 1, true,
-      [max_characters](const unichar* input, size_t in_size, uint8_t* output, size_t room) {
-        return tvu::text::utf16_to_utf8(input, in_size, output, room, max_characters);
+  return tvu::text::run_terminated(
+      reinterpret_cast<uint8_t*>(out), out_size, in, stop, true,
+      [max_characters](const unichar* input, uint8_t* output, size_t room) {
+        return tvu::text::kernels().terminated_utf16_to_utf8(input, output, room,
+                                                             max_characters);
       });
 }
 

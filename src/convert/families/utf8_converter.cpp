@@ -1,20 +1,16 @@
 #include "convert/families/utf8_converter.h"
 
 #include "convert/families/family_outcome.h"
-#include "text/terminated_strings.h"
+#include "text/kernels.h"
 #include "text/transcode.h"
 
 namespace tvu::convert {
 namespace {
 
-// Runs a text-layer core over the terminated input, measured first as far as the output can
-// take characters from it.
-template <class In, class Out, class Core>
-int32_t run(Out* output, int32_t output_size, const In* input, const In** stop, int32_t* count,
-            size_t input_per_output, Core core) {
-  const auto room = static_cast<size_t>(output_size - 1);
-  const text::Transcoded t =
-      core(input, text::measured_length(input, SIZE_MAX, room, input_per_output), output, room);
+// Ends a routine after the text layer's terminated kernel `t` ran over the input.
+template <class In, class Out>
+int32_t finish(Out* output, const In* input, const In** stop, int32_t* count,
+               const text::Transcoded& t) {
   // An overlong form is ill-formed UTF-8. The decoder stores its value and goes on, and the
   // caller is told however the conversion ends: at the input's end as bad input, and when
   // the output filled after it as a substitution beside the short output, so that a caller
@@ -29,15 +25,16 @@ int32_t run(Out* output, int32_t output_size, const In* input, const In** stop, 
 
 int32_t utf8_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
                           const unichar** stop, int32_t* count, const Converter&) {
-  return run(output, output_size, input, stop, count, 1,
-             [](const unichar* in, size_t in_size, uint8_t* out, size_t room) {
-               return text::utf16_to_utf8(in, in_size, out, room);
-             });
+  const auto room = static_cast<size_t>(output_size - 1);
+  return finish(output, input, stop, count,
+                text::kernels().terminated_utf16_to_utf8(input, output, room, SIZE_MAX));
 }
 
 int32_t utf8_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                         const uint8_t** stop, int32_t* count, const Converter&) {
-  return run(output, output_size, input, stop, count, 4, text::utf8_to_utf16);
+  const auto room = static_cast<size_t>(output_size - 1);
+  return finish(output, input, stop, count,
+                text::kernels().terminated_utf8_to_utf16(input, SIZE_MAX, output, room));
 }
 
 }  // namespace tvu::convert

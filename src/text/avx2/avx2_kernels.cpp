@@ -1,0 +1,23 @@
+// The kernel table of the AVX2 level.
+#include "text/avx2/avx2_support.h"
+
+#if TVU_TEXT_AVX2
+
+namespace tvu::text {
+
+namespace avx2 {
+Transcoded terminated_utf8_to_utf16(const uint8_t* in, size_t in_limit, unichar* out,
+                                    size_t out_room);
+Transcoded terminated_utf16_to_utf8(const unichar* in, uint8_t* out, size_t out_room,
+                                    size_t max_characters);
+}  // namespace avx2
+
+const Kernels avx2_kernels = {
+    KernelLevel::avx2,
+    avx2::terminated_utf8_to_utf16,
+    avx2::terminated_utf16_to_utf8,
+};
+
+}  // namespace tvu::text
+
+#endif

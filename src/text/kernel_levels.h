@@ -1,0 +1,41 @@
+#pragma once
+// The kernel table of each level and the baseline loops it is made of: for the chooser in
+// kernels.cpp and for the tests that run every level.
+#include <cstddef>
+#include <cstdint>
+
+#include "talvekuni.h"
+#include "text/kernels.h"
+#include "text/transcode.h"
+
+// The AVX2 level is built with function-level target attributes, so that the rest of the
+// library keeps the build's baseline; TVU_TEXT_PORTABLE leaves only the portable loops.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(TVU_TEXT_PORTABLE)
+#define TVU_TEXT_AVX2 1
+#else
+#define TVU_TEXT_AVX2 0
+#endif
+
+namespace tvu::text {
+
+extern const Kernels baseline_kernels;
+#if TVU_TEXT_AVX2
+extern const Kernels avx2_kernels;
+#endif
+
+// A terminated input is measured and converted by the baseline a piece at a time, so that
+// each piece is still in the cache when it is converted.
+inline constexpr size_t measured_piece_bytes = 4096;
+
+// The baseline's counted UTF-16 to UTF-8 loop (utf16_to_utf8), which also gives back how
+// many of the characters it was allowed are left.
+Transcoded utf16_to_utf8_counting(const unichar* in, size_t in_size, uint8_t* out,
+                                  size_t out_room, size_t& characters_left);
+
+Transcoded baseline_terminated_utf8_to_utf16(const uint8_t* in, size_t in_limit, unichar* out,
+                                             size_t out_room);
+Transcoded baseline_terminated_utf16_to_utf8(const unichar* in, uint8_t* out, size_t out_room,
+                                             size_t max_characters);
+
+}  // namespace tvu::text

@@ -1,0 +1,39 @@
+#pragma once
+// The hot loops of the text layer, one table of them for each instruction-set level, and the
+// table this processor runs, chosen on first use. Every level gives exactly the same results,
+// stop positions and output; a level only changes how many units a step takes.
+#include <cstddef>
+#include <cstdint>
+
+#include "talvekuni.h"
+#include "text/transcode.h"
+
+namespace tvu::text {
+
+enum class KernelLevel : uint8_t {
+  baseline,  // SSE2 on x86-64, portable code elsewhere
+  avx2,      // 32-byte steps; x86-64 processors with AVX2
+};
+
+struct Kernels {
+  KernelLevel level;
+
+  // UTF-8 to UTF-16 by the rules of utf8_to_utf16 (transcode.h), over the input up to its
+  // first 0 byte or its first `in_limit` bytes, whichever comes first. The terminator is
+  // found as the conversion goes; nothing at or after it is used.
+  Transcoded (*terminated_utf8_to_utf16)(const uint8_t* in, size_t in_limit, unichar* out,
+                                         size_t out_room);
+  // UTF-16 to UTF-8 by the rules of utf16_to_utf8, over the input up to its first 0 unit.
+  // Nothing past out[written] is changed.
+  Transcoded (*terminated_utf16_to_utf8)(const unichar* in, uint8_t* out, size_t out_room,
+                                         size_t max_characters);
+};
+
+// The kernels of this processor's best level, or of the level named by the environment
+// variable TALVEKKERNELS ("baseline", "avx2") when the processor has it; chosen once.
+const Kernels& kernels();
+
+// The kernels of `level`, or null when this build or this processor lacks it.
+const Kernels* kernels_at(KernelLevel level);
+
+}  // namespace tvu::text

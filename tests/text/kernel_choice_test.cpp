@@ -1,0 +1,67 @@
+// The choice of the kernel level: only levels the build and the processor have, the best of
+// them unless TALVEKKERNELS names another one they have, made once for the process.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/processor.h"
+#include "support/fresh_process.h"
+#include "text/kernel_levels.h"
+#include "text/kernels.h"
+
+namespace {
+
+using tvu::text::KernelLevel;
+using tvu::text::kernels;
+using tvu::text::kernels_at;
+
+TEST(KernelChoice, OnlyLevelsTheProcessorHasAreOffered) {
+  ASSERT_NE(kernels_at(KernelLevel::baseline), nullptr);
+  EXPECT_EQ(kernels_at(KernelLevel::baseline)->level, KernelLevel::baseline);
+  const bool avx2 = TVU_TEXT_AVX2 && tvu::platform::processor_features().avx2;
+  EXPECT_EQ(kernels_at(KernelLevel::avx2) != nullptr, avx2);
+  if (avx2) {
+    EXPECT_EQ(kernels_at(KernelLevel::avx2)->level, KernelLevel::avx2);
+  }
+}
+
+TEST(KernelChoice, TheChosenLevelIsOneTheProcessorHas) {
+  const KernelLevel chosen = kernels().level;
+  EXPECT_NE(kernels_at(chosen), nullptr);
+  EXPECT_EQ(&kernels(), kernels_at(chosen)) << "the same table every time";
+}
+
+// The best level there is.
+KernelLevel best_level() {
+  return kernels_at(KernelLevel::avx2) != nullptr ? KernelLevel::avx2 : KernelLevel::baseline;
+}
+
+TEST(KernelChoice, TheEnvironmentCanOnlyNameALevelTheProcessorHas) {
+  run_in_fresh_process([] {
+    unsetenv("TALVEKKERNELS");
+    SCENARIO_CHECK(kernels().level == best_level());
+  });
+  run_in_fresh_process([] {
+    setenv("TALVEKKERNELS", "baseline", 1);
+    SCENARIO_CHECK(kernels().level == KernelLevel::baseline);
+    // Chosen once: a later change of the variable changes nothing.
+    setenv("TALVEKKERNELS", "avx2", 1);
+    SCENARIO_CHECK(kernels().level == KernelLevel::baseline);
+  });
+  run_in_fresh_process([] {
+    // Where the processor lacks AVX2 the best level it has is chosen instead.
+    setenv("TALVEKKERNELS", "avx2", 1);
+    SCENARIO_CHECK(kernels().level == best_level());
+  });
+  run_in_fresh_process([] {
+    setenv("TALVEKKERNELS", "avx512", 1);
+    SCENARIO_CHECK(kernels().level == best_level());
+    setenv("TALVEKKERNELS", "", 1);
+  });
+  run_in_fresh_process([] {
+    setenv("TALVEKKERNELS", "a name longer than any level's name", 1);
+    SCENARIO_CHECK(kernels().level == best_level());
+  });
+}
+
+}  // namespace
