@@ -33,6 +33,13 @@ inline constexpr size_t measured_piece_bytes = 4096;
 Transcoded utf16_to_utf8_counting(const unichar* in, size_t in_size, uint8_t* out,
                                   size_t out_room, size_t& characters_left);
 
+// The baseline's scans: one unit at a time.
+size_t scalar_length(const unichar* s, size_t limit);
+const unichar* scalar_find(const unichar* s, unichar c);
+const unichar* scalar_find_last(const unichar* s, unichar c);
+size_t scalar_mismatch(const unichar* a, const unichar* b, size_t limit);
+size_t scalar_copy(unichar* dest, const unichar* src, size_t limit);
+
 Transcoded baseline_terminated_utf8_to_utf16(const uint8_t* in, size_t in_limit, unichar* out,
                                              size_t out_room);
 Transcoded baseline_terminated_utf16_to_utf8(const unichar* in, uint8_t* out, size_t out_room,

@@ -13,6 +13,11 @@ const Kernels baseline_kernels = {
     KernelLevel::baseline,
     baseline_terminated_utf8_to_utf16,
     baseline_terminated_utf16_to_utf8,
+    scalar_length,
+    scalar_find,
+    scalar_find_last,
+    scalar_mismatch,
+    scalar_copy,
 };
 
 namespace {

@@ -27,6 +27,20 @@ struct Kernels {
   // Nothing past out[written] is changed.
   Transcoded (*terminated_utf16_to_utf8)(const unichar* in, uint8_t* out, size_t out_room,
                                          size_t max_characters);
+
+  // Scans of terminated UTF-16 strings. None reads a unit past the terminator, or past the
+  // limit where there is one, except in the aligned vector that holds it.
+  // The number of units before the terminator, at most `limit`.
+  size_t (*length)(const unichar* s, size_t limit);
+  // The first unit that is `c` or the terminator.
+  const unichar* (*find)(const unichar* s, unichar c);
+  // The last unit before the terminator that is `c` (not 0), or null.
+  const unichar* (*find_last)(const unichar* s, unichar c);
+  // The first index below `limit` where a and b differ or both end; `limit` when none is.
+  size_t (*mismatch)(const unichar* a, const unichar* b, size_t limit);
+  // Copies the units of src before its terminator, at most `limit`, to dest (which does not
+  // overlap it) and returns their number; writes nothing else.
+  size_t (*copy)(unichar* dest, const unichar* src, size_t limit);
 };
 
 // The kernels of this processor's best level, or of the level named by the environment

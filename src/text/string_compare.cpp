@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "talvekuni.h"
+#include "text/kernels.h"
 #include "text/utf16.h"
 
 namespace {
@@ -9,13 +10,9 @@ namespace {
 // Compares at most `limit` units; `order` maps the first differing pair of units.
 template <class Order>
 int32_t compare(const unichar* s1, const unichar* s2, size_t limit, Order order) {
-  for (size_t i = 0; i < limit; ++i) {
-    const uint32_t a = s1[i];
-    const uint32_t b = s2[i];
-    if (a != b) return order(a) > order(b) ? 1 : -1;
-    if (a == 0) break;
-  }
-  return 0;
+  const size_t i = tvu::text::kernels().mismatch(s1, s2, limit);
+  if (i == limit || s1[i] == s2[i]) return 0;  // equal as far as the limit, or both ended
+  return order(s1[i]) > order(s2[i]) ? 1 : -1;
 }
 
 constexpr uint32_t by_unit(uint32_t u) { return u; }

@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "talvekuni.h"
+#include "text/kernels.h"
 #include "text/utf16.h"
 
 namespace {
@@ -27,20 +28,14 @@ uint32_t span(const unichar* s, const unichar* set, bool member) {
 extern "C" TVU_API unichar* TVU_CALL unistrchr(const unichar* s, uint32_t c) {
   const auto unit = static_cast<unichar>(c);
   if (unit == 0) return nullptr;
-  for (; *s != 0; ++s) {
-    if (*s == unit) return writable(s);
-  }
-  return nullptr;
+  const unichar* found = tvu::text::kernels().find(s, unit);
+  return *found != 0 ? writable(found) : nullptr;
 }
 
 extern "C" TVU_API unichar* TVU_CALL unistrrchr(const unichar* s, uint32_t c) {
   const auto unit = static_cast<unichar>(c);
-  const unichar* last = nullptr;
   if (unit == 0) return nullptr;
-  for (; *s != 0; ++s) {
-    if (*s == unit) last = s;
-  }
-  return writable(last);
+  return writable(tvu::text::kernels().find_last(s, unit));
 }
 
 extern "C" TVU_API uint32_t TVU_CALL unistrspn(const unichar* s, const unichar* set) {
@@ -62,15 +57,15 @@ extern "C" TVU_API unichar* TVU_CALL unistrstr(const unichar* s, const unichar* 
   if (sub_length == 0) return writable(s);
   const size_t s_length = tvu::text::length(s);
   if (sub_length > s_length) return nullptr;
-  const unichar first = sub[0];
+  const tvu::text::Kernels& kernels = tvu::text::kernels();
   const size_t last_start = s_length - sub_length;
-  for (size_t start = 0; start <= last_start; ++start) {
-    if (s[start] != first) continue;
-    size_t i = 1;
-    while (i < sub_length && s[start + i] == sub[i]) ++i;
-    if (i == sub_length) return writable(s + start);
+  for (size_t start = 0;; ++start) {
+    // The next place where sub's first unit stands, then the rest of sub there.
+    start = static_cast<size_t>(kernels.find(s + start, sub[0]) - s);
+    if (start > last_start) return nullptr;
+    const size_t rest = sub_length - 1;
+    if (kernels.mismatch(s + start + 1, sub + 1, rest) == rest) return writable(s + start);
   }
-  return nullptr;
 }
 
 extern "C" TVU_API uint32_t TVU_CALL unistrlen(const unichar* s) {

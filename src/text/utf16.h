@@ -74,6 +74,10 @@ inline size_t length_bounded(const Unit* s, size_t limit) {
   return n;
 }
 
+// The same for UTF-16, by this processor's kernel (text/kernels.h), which may read whole
+// aligned vectors: none past the one that holds the terminator or s[limit - 1].
+size_t length_bounded(const unichar* s, size_t limit);
+
 // Number of units before the terminator.
 inline size_t length(const unichar* s) { return length_bounded(s, SIZE_MAX); }
 

@@ -178,7 +178,7 @@ Transcoded baseline_terminated_utf16_to_utf8(const unichar* in, uint8_t* out, si
   Transcoded total{0, 0, Stop::input_end, false};
   size_t characters_left = max_characters;
   while (true) {
-    size_t size = length_bounded(in + total.read, piece_units);
+    size_t size = length_bounded<unichar>(in + total.read, piece_units);
     const bool complete = size < piece_units;  // the terminator is in this piece
     // A pair must not be cut: a high surrogate at the end of a piece waits for the next one.
     if (!complete && is_high_surrogate(in[total.read + size - 1])) --size;

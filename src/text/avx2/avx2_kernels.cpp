@@ -10,12 +10,22 @@ Transcoded terminated_utf8_to_utf16(const uint8_t* in, size_t in_limit, unichar*
                                     size_t out_room);
 Transcoded terminated_utf16_to_utf8(const unichar* in, uint8_t* out, size_t out_room,
                                     size_t max_characters);
+size_t length(const unichar* s, size_t limit);
+const unichar* find(const unichar* s, unichar c);
+const unichar* find_last(const unichar* s, unichar c);
+size_t mismatch(const unichar* a, const unichar* b, size_t limit);
+size_t copy(unichar* dest, const unichar* src, size_t limit);
 }  // namespace avx2
 
 const Kernels avx2_kernels = {
     KernelLevel::avx2,
     avx2::terminated_utf8_to_utf16,
     avx2::terminated_utf16_to_utf8,
+    avx2::length,
+    avx2::find,
+    avx2::find_last,
+    avx2::mismatch,
+    avx2::copy,
 };
 
 }  // namespace tvu::text

@@ -14,9 +14,9 @@
 #include "text/utf16.h"
 
 #define TVU_AVX2 __attribute__((target("avx2,bmi,popcnt")))
-// The function loads a whole aligned vector that holds the input's terminator and may hold
-// bytes after it. An aligned load never crosses a page, so this reads only mapped memory, but
-// the sanitizers would take the bytes after the terminator for a fault or a race.
+// The function loads a whole aligned vector that may hold bytes past the end of the input (a
+// terminator and what follows it). An aligned load never crosses a page, so this reads only
+// mapped memory, but the sanitizers would take the bytes after the end for a fault or a race.
 #define TVU_READS_PAST_TERMINATOR __attribute__((no_sanitize("address", "thread")))
 
 namespace tvu::text::avx2 {
@@ -24,6 +24,20 @@ namespace tvu::text::avx2 {
 TVU_AVX2 inline __m128i load128(const void* p) {
   return _mm_loadu_si128(static_cast<const __m128i*>(p));
 }
+// The aligned 32-byte vector at `block`, which holds at least one byte of the input: the one
+// load of the kernels that may take bytes past the input's end.
+TVU_AVX2 TVU_READS_PAST_TERMINATOR inline __m256i aligned_vector(uintptr_t block) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
+}
+
+// Two mask bits for each 16-bit lane of v that is 0 (or one for each 8-bit lane).
+template <class Unit>
+TVU_AVX2 inline uint32_t zeros_in(__m256i v) {
+  const __m256i zero = _mm256_setzero_si256();
+  return static_cast<uint32_t>(_mm256_movemask_epi8(
+      sizeof(Unit) == 1 ? _mm256_cmpeq_epi8(v, zero) : _mm256_cmpeq_epi16(v, zero)));
+}
+
 TVU_AVX2 inline __m256i load256(const void* p) {
   return _mm256_loadu_si256(static_cast<const __m256i*>(p));
 }
@@ -63,13 +77,7 @@ class TerminatedInput {
   // few vectors.
   static constexpr uintptr_t lookahead = 4 * vector_bytes;
 
-  // Where the 0 units of the aligned vector at `block` are: two bits a unit.
-  TVU_AVX2 TVU_READS_PAST_TERMINATOR static uint32_t zeros_at(uintptr_t block) {
-    const __m256i v = _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
-    const __m256i zero = _mm256_setzero_si256();
-    return static_cast<uint32_t>(_mm256_movemask_epi8(
-        sizeof(Unit) == 1 ? _mm256_cmpeq_epi8(v, zero) : _mm256_cmpeq_epi16(v, zero)));
-  }
+  TVU_AVX2 static uint32_t zeros_at(uintptr_t block) { return zeros_in<Unit>(aligned_vector(block)); }
 
   // Makes `known` reach `target` (a byte address), or the terminator or the limit before it.
   // Out of line, so that the loops that call `available` stay small.
@@ -85,7 +93,7 @@ class TerminatedInput {
       // Units that straddle vectors: measured one at a time.
       const auto* from = reinterpret_cast<const Unit*>(known_);
       const size_t most = ((target < limit_ ? target : limit_) - known_) / sizeof(Unit) + 1;
-      const size_t units = length_bounded(from, most);
+      const size_t units = length_bounded<Unit>(from, most);
       terminator = units < most;
       end = known_ + units * sizeof(Unit);
     } else {
