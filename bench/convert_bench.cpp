@@ -1,7 +1,7 @@
 // Character set conversion through handles beside ICU's converters and glibc iconv: the
-// table-driven code page 1252, the built-in EBCDIC code page 1047 and ISO 8859-1 to and from
-// UTF-16, and UTF-8 through a handle beside the raw UTF-8 functions it is built on and a
-// memcpy of the same input bytes.
+// table-driven code pages 1252 and 1251 (whose letters stand for no unit of their own value),
+// the built-in EBCDIC code page 1047 and ISO 8859-1 to and from UTF-16, and UTF-8 through a
+// handle beside the raw UTF-8 functions it is built on and a memcpy of the same input bytes.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <unicode/ucnv.h>
@@ -25,6 +25,7 @@ struct Charset {
 constexpr Charset cp1252{1252, "windows-1252", "CP1252"};
 constexpr Charset latin1{1, "ISO-8859-1", "ISO-8859-1"};
 constexpr Charset cp1047{1047, "ibm-1047", "IBM1047"};
+constexpr Charset cp1251{1251, "windows-1251", "CP1251"};
 constexpr Charset utf8{-4, "UTF-8", "UTF-8"};
 
 uniconv_Handle* handle_for(int32_t id) {
@@ -229,6 +230,9 @@ CONVERSION_BENCHMARKS(iconv, cp1252, cp1252, latin);
 CONVERSION_BENCHMARKS(ours, cp1252, cp1252, ascii);
 CONVERSION_BENCHMARKS(icu, cp1252, cp1252, ascii);
 CONVERSION_BENCHMARKS(iconv, cp1252, cp1252, ascii);
+CONVERSION_BENCHMARKS(ours, cp1251, cp1251, cyrillic);
+CONVERSION_BENCHMARKS(icu, cp1251, cp1251, cyrillic);
+CONVERSION_BENCHMARKS(iconv, cp1251, cp1251, cyrillic);
 CONVERSION_BENCHMARKS(ours, cp1047, cp1047, latin);
 CONVERSION_BENCHMARKS(icu, cp1047, cp1047, latin);
 CONVERSION_BENCHMARKS(iconv, cp1047, cp1047, latin);

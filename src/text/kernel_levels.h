@@ -17,6 +17,15 @@
 #define TVU_TEXT_AVX2 0
 #endif
 
+// The function loads a whole aligned vector that may hold bytes past the end of the input (a
+// terminator and what follows it). An aligned load never crosses a page, so this reads only
+// mapped memory, but the sanitizers would take the bytes after the end for a fault or a race.
+#if defined(__GNUC__) || defined(__clang__)
+#define TVU_READS_PAST_TERMINATOR __attribute__((no_sanitize("address", "thread")))
+#else
+#define TVU_READS_PAST_TERMINATOR
+#endif
+
 namespace tvu::text {
 
 extern const Kernels baseline_kernels;
@@ -39,6 +48,10 @@ const unichar* scalar_find(const unichar* s, unichar c);
 const unichar* scalar_find_last(const unichar* s, unichar c);
 size_t scalar_mismatch(const unichar* a, const unichar* b, size_t limit);
 size_t scalar_copy(unichar* dest, const unichar* src, size_t limit);
+
+// The baseline's runs of single bytes: SSE2 on x86-64, one element at a time elsewhere.
+size_t baseline_widen_run(const uint8_t* in, size_t limit, unichar* out, SameBytes same);
+size_t baseline_narrow_run(const unichar* in, size_t limit, uint8_t* out, SameBytes same);
 
 Transcoded baseline_terminated_utf8_to_utf16(const uint8_t* in, size_t in_limit, unichar* out,
                                              size_t out_room);

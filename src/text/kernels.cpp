@@ -18,6 +18,8 @@ const Kernels baseline_kernels = {
     scalar_find_last,
     scalar_mismatch,
     scalar_copy,
+    baseline_widen_run,
+    baseline_narrow_run,
 };
 
 namespace {

@@ -10,6 +10,17 @@
 
 namespace tvu::text {
 
+// The bytes of a single-byte set that stand for the UTF-16 units of the same value, as two
+// ranges: 1..low_end (none when low_end is 0) and high_start..0xFF (none when high_start is
+// 0x100). The byte 0 is never among them, so that a run of them ends at the terminator.
+struct SameBytes {
+  uint32_t low_end;
+  uint32_t high_start;
+  constexpr bool has(uint32_t unit) const {
+    return (unit >= 1 && unit <= low_end) || (unit >= high_start && unit <= 0xFF);
+  }
+};
+
 enum class KernelLevel : uint8_t {
   baseline,  // SSE2 on x86-64, portable code elsewhere
   avx2,      // 32-byte steps; x86-64 processors with AVX2
@@ -41,6 +52,13 @@ struct Kernels {
   // Copies the units of src before its terminator, at most `limit`, to dest (which does not
   // overlap it) and returns their number; writes nothing else.
   size_t (*copy)(unichar* dest, const unichar* src, size_t limit);
+
+  // Runs of single bytes and the units of the same value, both ways: converts elements from
+  // the input's start while they are in `same` and `limit` allows, and returns how many. The
+  // element that ended the run (the terminator among them) may be read, and the aligned
+  // vector that holds it, but nothing past that.
+  size_t (*widen_run)(const uint8_t* in, size_t limit, unichar* out, SameBytes same);
+  size_t (*narrow_run)(const unichar* in, size_t limit, uint8_t* out, SameBytes same);
 };
 
 // The kernels of this processor's best level, or of the level named by the environment

@@ -309,6 +309,71 @@ TEST(ConversionRows, LongTextsAgreeWithCharacterByCharacter) {
   }
 }
 
+// The single-byte loops take the first stretch of a text one element at a time and then runs
+// of elements of the same value and a map of the rest, taking turns; an unmapped element, a
+// stop or the output's end on either side of each switch must fall exactly where the
+// single-character conversions put it.
+TEST(ConversionRows, UnmappedElementsAroundTheRunsAndTheMap) {
+  constexpr size_t length = 700;
+  constexpr size_t places[] = {0, 1, 8, 100, 255, 256, 257, 300, 511, 699};
+  for (int32_t id : {0, 1, 1251, 1252, 1047}) {
+    Handle h, stopping;
+    ASSERT_EQ(uniconv_HandleGet(id, h.out()), UNIRC_OK);
+    ASSERT_EQ(uniconv_HandleGet(id, stopping.out()), UNIRC_OK);
+    ASSERT_EQ(uniconv_SetProperties(stopping, UNICONV_OPTION_STOP_AT_UNMAPPED), UNIRC_OK);
+    std::u16string pool;
+    std::string pool_bytes;
+    for (uint32_t u = 1; u < 0x500; ++u) {
+      char byte = 0;
+      if (uniconv_unicodeToC(h, &byte, u) != UNIRC_OK) continue;
+      pool += static_cast<char16_t>(u);
+      pool_bytes += byte;
+    }
+    int unmapped_byte = -1;
+    for (uint32_t b = 1; b < 0x100 && unmapped_byte < 0; ++b) {
+      unichar unit = 0;
+      if (uniconv_unicodeFromC(h, &unit, b) != UNIRC_OK) unmapped_byte = static_cast<int>(b);
+    }
+    // Stretches of ASCII letters between stretches of every mapped unit.
+    std::u16string text;
+    std::string bytes;
+    for (size_t i = 0; i < length; ++i) {
+      const size_t k = i / 50 % 2 == 0 ? pool.find(static_cast<char16_t>(u'a' + i % 26)) : i % pool.size();
+      text += pool[k];
+      bytes += pool_bytes[k];
+    }
+    for (const size_t at : places) {
+      std::u16string marred = text;
+      marred[at] = u'\u4E00';
+      const Narrowed n = to_bytes(h, marred, length + 1);
+      EXPECT_EQ(n.result, UNIRC_CVT_SUBSTITUTED) << id << " at " << at;
+      char substitute = 0;
+      uniconv_unicodeToC(h, &substitute, 0x4E00);
+      EXPECT_EQ(n.bytes, bytes.substr(0, at) + substitute + bytes.substr(at + 1)) << id << " at " << at;
+      const Narrowed stopped = to_bytes(stopping, marred, length + 1);
+      EXPECT_EQ(stopped.result, UNIRC_CVT_SUBSTITUTED) << id << " at " << at;
+      EXPECT_EQ(stopped.stop, at) << id;
+      EXPECT_EQ(stopped.bytes, bytes.substr(0, at)) << id << " at " << at;
+      const Narrowed short_bytes = to_bytes(h, text, static_cast<int32_t>(at + 1));
+      EXPECT_EQ(short_bytes.result, UNIRC_CVT_OUTPUT_TOO_SMALL) << id << " at " << at;
+      EXPECT_EQ(short_bytes.bytes, bytes.substr(0, at)) << id << " at " << at;
+      const Widened short_units = to_units(h, bytes, static_cast<int32_t>(at + 1));
+      EXPECT_EQ(short_units.result, UNIRC_CVT_OUTPUT_TOO_SMALL) << id << " at " << at;
+      EXPECT_EQ(short_units.text, text.substr(0, at)) << id << " at " << at;
+      if (unmapped_byte < 0) continue;
+      std::string marred_bytes = bytes;
+      marred_bytes[at] = static_cast<char>(unmapped_byte);
+      const Widened w = to_units(h, marred_bytes, length + 1);
+      EXPECT_EQ(w.result, UNIRC_CVT_SUBSTITUTED) << id << " at " << at;
+      EXPECT_EQ(w.text, text.substr(0, at) + u'\uFFFD' + text.substr(at + 1)) << id << " at " << at;
+      const Widened stopped_units = to_units(stopping, marred_bytes, length + 1);
+      EXPECT_EQ(stopped_units.result, UNIRC_CVT_SUBSTITUTED) << id << " at " << at;
+      EXPECT_EQ(stopped_units.stop, at) << id;
+      EXPECT_EQ(stopped_units.text, text.substr(0, at)) << id << " at " << at;
+    }
+  }
+}
+
 TEST(ConversionRows, Utf8) {
   Handle utf8;
   ASSERT_EQ(uniconv_HandleGet(-4, utf8.out()), UNIRC_OK);

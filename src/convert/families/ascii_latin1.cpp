@@ -16,12 +16,11 @@ int32_t latin1_from_unicode(uint8_t* output, int32_t output_size, const unichar*
 
 // Every byte, 0x80..0xFF included, becomes the unit of the same value.
 int32_t widen_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                         const uint8_t** stop, int32_t* count, const Converter&) {
-  const auto room = static_cast<size_t>(output_size - 1);
-  const size_t length = text::terminated_length(input, room);
-  for (size_t i = 0; i < length; ++i) output[i] = input[i];
-  return end_conversion(output, output + length, input + length, stop, count,
-                        why_stopped_at(input + length), false);
+                         const uint8_t** stop, int32_t* count, const Converter& converter) {
+  SingleByteLoop<uint8_t, unichar> loop(output, output_size, input, stop, count, converter,
+                                        replacement_unit);
+  return *loop.convert(SIZE_MAX, text::SameBytes{0xFF, 0x100}, widen_run,
+                       [](uint32_t b) { return b; });
 }
 
 }  // namespace tvu::convert

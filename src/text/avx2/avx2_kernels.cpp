@@ -15,6 +15,8 @@ const unichar* find(const unichar* s, unichar c);
 const unichar* find_last(const unichar* s, unichar c);
 size_t mismatch(const unichar* a, const unichar* b, size_t limit);
 size_t copy(unichar* dest, const unichar* src, size_t limit);
+size_t widen_run(const uint8_t* in, size_t limit, unichar* out, SameBytes same);
+size_t narrow_run(const unichar* in, size_t limit, uint8_t* out, SameBytes same);
 }  // namespace avx2
 
 const Kernels avx2_kernels = {
@@ -26,6 +28,8 @@ const Kernels avx2_kernels = {
     avx2::find_last,
     avx2::mismatch,
     avx2::copy,
+    avx2::widen_run,
+    avx2::narrow_run,
 };
 
 }  // namespace tvu::text

@@ -14,11 +14,6 @@
 #include "text/utf16.h"
 
 #define TVU_AVX2 __attribute__((target("avx2,bmi,popcnt")))
-// The function loads a whole aligned vector that may hold bytes past the end of the input (a
-// terminator and what follows it). An aligned load never crosses a page, so this reads only
-// mapped memory, but the sanitizers would take the bytes after the end for a fault or a race.
-#define TVU_READS_PAST_TERMINATOR __attribute__((no_sanitize("address", "thread")))
-
 namespace tvu::text::avx2 {
 
 TVU_AVX2 inline __m128i load128(const void* p) {
