@@ -22,14 +22,16 @@ bool has_tie_break(const unisort_Handle& handle) {
 template <class Visit>
 bool for_each_element(const unisort_Handle& handle, const unichar* s, const unichar* end,
                       Visit visit) {
-  ElementCursor elements(handle, s, end);
-  Weight weights[element_weights_most];
-  for (uint32_t index = 0; !elements.at_end(); ++index) {
-    const unichar first_unit = elements.position()[0];
-    const uint32_t count = elements.read(weights);
-    if (!visit(static_cast<const Weight*>(weights), count, index, first_unit)) return false;
-  }
-  return true;
+  return with_unit_weights(handle, [&](auto units) {
+    ElementCursor<CountedText, decltype(units)> elements(handle, units, s, CountedText{end});
+    Weight weights[element_weights_most];
+    for (uint32_t index = 0; !elements.at_end(); ++index) {
+      const unichar first_unit = elements.position()[0];
+      const uint32_t count = elements.read(weights);
+      if (!visit(static_cast<const Weight*>(weights), count, index, first_unit)) return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace

@@ -66,10 +66,13 @@ inline std::vector<Element> read_elements(const unisort_Handle& handle, const Un
 }
 
 // The elements of a string as sort keys and comparison take them: through the cursor with
-// its fast path.
-inline std::vector<Element> cursor_elements(const unisort_Handle& handle, const Units& text) {
+// its fast path, which looks single units up with `lookup` (FlatUnits or PageCache).
+template <class Lookup>
+std::vector<Element> cursor_elements(const unisort_Handle& handle, Lookup lookup,
+                                     const Units& text) {
   std::vector<Element> elements;
-  tvu::collate::ElementCursor cursor(handle, text.data(), text.data() + text.size());
+  tvu::collate::ElementCursor<tvu::collate::CountedText, Lookup> cursor(
+      handle, lookup, text.data(), tvu::collate::CountedText{text.data() + text.size()});
   while (!cursor.at_end()) {
     const unichar* at = cursor.position();
     tvu::collate::Weight weights[tvu::collate::element_weights_most];
@@ -79,8 +82,8 @@ inline std::vector<Element> cursor_elements(const unisort_Handle& handle, const 
   return elements;
 }
 
-// The full reader, the counting reader and the cursor agree on every element of the text, at
-// every unit it starts at.
+// The full reader, the counting reader and the cursor (with either lookup of single units)
+// agree on every element of the text, at every unit it starts at.
 inline void expect_readers_agree(const unisort_Handle& handle, const Units& text) {
   const unichar* end = text.data() + text.size();
   for (const unichar* p = text.data(); p != end; ++p) {
@@ -92,6 +95,11 @@ inline void expect_readers_agree(const unisort_Handle& handle, const Units& text
         << handle.collation_id << ": " << hex(text);
     EXPECT_EQ(counted, count) << handle.collation_id << ": " << hex(text);
   }
-  EXPECT_EQ(cursor_elements(handle, text), read_elements(handle, text))
+  const std::vector<Element> full = read_elements(handle, text);
+  EXPECT_EQ(cursor_elements(handle, tvu::collate::PageCache(handle), text), full)
       << handle.collation_id << ": " << hex(text);
+  if (tvu::collate::flat_pages_of(handle) != nullptr) {
+    EXPECT_EQ(cursor_elements(handle, tvu::collate::FlatUnits(handle), text), full)
+        << handle.collation_id << ": " << hex(text);
+  }
 }

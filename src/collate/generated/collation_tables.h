@@ -52,4 +52,21 @@ extern const uint32_t spanish_page_0[full_page_words];
 extern const uint32_t variant_a_page_0[full_page_words];
 extern const uint32_t variant_b_page_0[full_page_words];
 
+// The page weight of every basic-plane unit, in one table for each page table of the built-in
+// collations: default_flat_pages for the default weights, the others with the tailored pages
+// above.
+extern const FlatPages default_flat_pages;
+extern const FlatPages hungarian_flat_pages;
+extern const FlatPages nordic_flat_pages;
+extern const FlatPages spanish_flat_pages;
+extern const FlatPages variant_a_flat_pages;
+extern const FlatPages variant_b_flat_pages;
+
+// Every default contraction start below this unit (the Cyrillic and Arabic ones) takes
+// exactly one following unit, a combining mark that may be absorbed, under the default pages
+// and every tailored page table: before a unit that cannot be absorbed no default
+// contraction takes it. (The tailorings' contraction starts below it have their collations'
+// own lists.)
+inline constexpr uint32_t mark_contractions_end = 0x09C7;
+
 }  // namespace tvu::collate::generated

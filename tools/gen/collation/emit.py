@@ -80,15 +80,32 @@ def combining_sequences_body(entries):
             "    {list_end, 0, {0, 0}, 0, 0},\n};\n" % (len(entries) + 1, "".join(rows)))
 
 
+def flat_pages_body(flat, tables):
+    names = {high: "flat_%02X" % high for high in flat}
+    arrays = "\n".join("// U+%02X00..U+%02XFF\nconstexpr uint32_t %s[%d] = {\n%s};\n"
+                       % (high, high, names[high], PAGE_TABLE_SIZE,
+                          format_numbers(flat[high], word, 8))
+                       for high in sorted(flat))
+    definitions = []
+    for name, taken in sorted(tables.items()):
+        pointers = [taken[high] + " + 2" if high in taken else names.get(high, "no_weights")
+                    for high in range(PAGE_TABLE_SIZE)]
+        definitions.append("constexpr FlatPages %s = {{\n%s}};\n"
+                           % (name, format_numbers(pointers, str, 6)))
+    return ("namespace {\n\nconstexpr uint32_t no_weights[%d] = {};\n\n%s\n}  // namespace\n\n%s"
+            % (PAGE_TABLE_SIZE, arrays, "\n".join(definitions)))
+
+
 def variant_pages_body(variants):
     return "\n".join(page_array(name, high, page)
                      for name, (high, page) in sorted(variants.items()))
 
 
-def header_body(pages, expansions, groups, sequences, variants):
+def header_body(pages, expansions, groups, sequences, variants, tables, mark_end):
     longest = max(len(entry.weights) for entry in expansions)
     variant_declarations = "".join("extern const uint32_t %s[full_page_words];\n" % name
                                    for name in sorted(variants))
+    flat_declarations = "".join("extern const FlatPages %s;\n" % name for name in sorted(tables))
     return """\
 // The default weights every collation falls back on: the UCA 3.0.1 default table packed into
 // weight words with its own primaries, secondaries and tertiaries.
@@ -129,14 +146,29 @@ extern const CombiningSequence combining_sequences[combining_sequence_count + 1]
 // - hungarian_page_0 and hungarian_page_1: C, D, G, L, N, S, T, Z and their small letters
 //   contraction starts (cs, dzs, gy, ly, ny, sz, ty, zs), ö and ő after o, ü and ű after u.
 inline constexpr uint32_t full_page_words = %d;
-%s""" % (len(pages), PAGE_TABLE_SIZE, len(expansions), longest, len(groups), len(sequences),
-         FULL_PAGE_WORDS, variant_declarations)
+%s
+// The page weight of every basic-plane unit, in one table for each page table of the built-in
+// collations: default_flat_pages for the default weights, the others with the tailored pages
+// above.
+%s
+// Every default contraction start below this unit (the Cyrillic and Arabic ones) takes
+// exactly one following unit, a combining mark that may be absorbed, under the default pages
+// and every tailored page table: before a unit that cannot be absorbed no default
+// contraction takes it. (The tailorings' contraction starts below it have their collations'
+// own lists.)
+inline constexpr uint32_t mark_contractions_end = 0x%04X;
+""" % (len(pages), PAGE_TABLE_SIZE, len(expansions), longest, len(groups), len(sequences),
+         FULL_PAGE_WORDS, variant_declarations, flat_declarations, mark_end)
 
 
-def generated_files(generator, inputs, origins, pages, expansions, groups, sequences, variants):
+def generated_files(generator, inputs, origins, pages, expansions, groups, sequences, variants,
+                    flat, tables, mark_end):
     """{file name: text}: each source with its origin (origins: {name: [origin]}) and the
-    header, which names every input."""
+    header, which names every input. flat: {high byte: [weights]} of the flat default pages;
+    tables: {C++ name: {high byte: variant page name}} of the flat page tables; mark_end:
+    the bound of the contraction starts that take one mark."""
     bodies = {
+        "flat_pages.cpp": flat_pages_body(flat, tables),
         "default_pages.cpp": default_pages_body(pages),
         "default_expansions.cpp": default_expansions_body(expansions),
         "default_contractions.cpp": default_contractions_body(groups),
@@ -147,6 +179,7 @@ def generated_files(generator, inputs, origins, pages, expansions, groups, seque
                               ["collate/generated/" + HEADER], body)
              for name, body in bodies.items()}
     files[HEADER] = cpp_source(generator, inputs, NAMESPACE, ["collate/collation_data.h"],
-                               header_body(pages, expansions, groups, sequences, variants),
+                               header_body(pages, expansions, groups, sequences, variants, tables,
+                                           mark_end),
                                is_header=True)
     return files
