@@ -31,10 +31,12 @@ inline bool absorbs(unichar c, Weight m) {
          (is_halfwidth_sound_mark(c) || (tertiary_of(m) <= 2 && is_nonspacing_mark(c)));
 }
 
-// The marks absorbed from a position on: how many, and the page weights of the first two.
+// The marks absorbed from a position on: how many, the page weights of the first two, and
+// the page weight of the unit after them (0 at the end).
 struct AbsorbedMarks {
   uint32_t count = 0;
   Weight first[2] = {0, 0};
+  Weight next = 0;
 };
 
 // The marks absorbed from q (not at its end; `next` is the page weight there): at_end(q)
@@ -48,9 +50,13 @@ inline AbsorbedMarks absorbed_marks(const unichar* q, Weight next, AtEnd at_end,
     if (marks.count < 2) marks.first[marks.count] = next;
     ++marks.count;
     ++q;
-    if (at_end(q)) break;
+    if (at_end(q)) {
+      next = 0;
+      break;
+    }
     next = weight_of(*q);
   }
+  marks.next = next;
   return marks;
 }
 

@@ -22,6 +22,13 @@ struct CountedText {
   // Whether the unit at p (not the end) is the last one.
   bool last_at(const unichar* p) const { return p + 1 == end; }
   const unichar* end_from(const unichar*) { return end; }
+  // Whether the text from p on has the same units as that of `other` from q on.
+  bool same_rest(const unichar* p, const CountedText& other, const unichar* q) const {
+    if (end - p != other.end - q) return false;
+    for (; p != end; ++p, ++q)
+      if (*p != *q) return false;
+    return true;
+  }
 };
 
 // ... or at its terminator (no unit inside the string is 0), measured only when the full
@@ -33,6 +40,11 @@ struct TerminatedText {
   const unichar* end_from(const unichar* p) {
     if (end == nullptr) end = p + text::length(p);
     return end;
+  }
+  bool same_rest(const unichar* p, const TerminatedText&, const unichar* q) const {
+    for (; *p == *q; ++p, ++q)
+      if (*p == 0) return true;
+    return false;
   }
 };
 
@@ -59,65 +71,10 @@ inline bool stays_alone(const unisort_Handle& handle, unichar unit, Weight w, bo
          (last || !contractions_beyond_a_mark(handle, unit).may_take(next, 1));
 }
 
-// What the element at a position is as the fast path sees it.
-enum class SingleUnit {
-  plain,      // one unit of one plain weight: its page weight without the type
-  ignorable,  // one unit without weights
-  other,      // for the full reader (or the end)
-};
-
 // A position in a string and the page weight there (0 at the end).
 struct Place {
   const unichar* p;
   Weight here;
-};
-
-// A string as walks over single units see it: where it ends, and how its units are looked
-// up (Units: FlatUnits or PageCache, see with_unit_weights).
-template <class Text, class Units>
-struct UnitWalk {
-  const unisort_Handle* handle;
-  Text text;
-  Units units;
-  bool tables;  // false for the binary orders, which read weight 0 everywhere and so go to
-                // the full reader at every unit
-
-  UnitWalk(const unisort_Handle& h, Text t, Units u)
-      : handle(&h), text(t), units(u), tables(reads_tables(h)) {}
-
-  Place place_at(const unichar* p) {
-    return {p, !tables || text.at_end(p) ? 0 : units.weight(p[0])};
-  }
-
-  // The element at a place as the fast path sees it: a single plain unit (its weight is
-  // place.here without the type), a single ignorable unit, or another kind; the end is
-  // another kind. *after receives the weight of the next unit (0 at the end), the next
-  // place's weight when the element is a single unit.
-  SingleUnit single_unit(Place place, Weight* after) {
-    if (text.at_end(place.p)) return SingleUnit::other;
-    const bool last = text.last_at(place.p);
-    *after = last ? 0 : units.weight(place.p[1]);
-    if (may_join(*after)) return SingleUnit::other;
-    if ((place.here & type_bits) == 0)
-      return primary_of(place.here) != 0 ? SingleUnit::plain : SingleUnit::other;
-    if (type_of(place.here) == type_contraction_start)
-      return stays_alone(*handle, place.p[0], place.here, last, last ? 0 : place.p[1])
-                 ? SingleUnit::plain
-                 : SingleUnit::other;
-    return single_ignorable(*handle, place.p[0], place.here) ? SingleUnit::ignorable
-                                                             : SingleUnit::other;
-  }
-
-  // Passes the single ignorable units from a place on; returns the kind of the element it
-  // stops at.
-  SingleUnit pass_ignorables(Place& place, Weight* after) {
-    SingleUnit kind = single_unit(place, after);
-    while (kind == SingleUnit::ignorable) {
-      place = {place.p + 1, *after};
-      kind = single_unit(place, after);
-    }
-    return kind;
-  }
 };
 
 // A weight of the collation's tables as the collation compares it (see level_weight).
@@ -137,21 +94,113 @@ class LevelWeight {
   bool upper_first_;
 };
 
+// What the fast path makes of the element at a position (small enough to be returned in
+// registers).
+struct Step {
+  enum Kind : uint32_t {
+    weighted,   // an element of one weight
+    ignorable,  // a single unit without weights
+    other,      // for the full reader (or the end)
+  };
+  Kind kind;
+  Weight weight;     // kind weighted: the element's weight as the collation compares it
+  uint32_t units;    // kind weighted or ignorable: the units of the element
+  Weight next_here;  // and the page weight after it (0 at the end)
+
+  Place next(Place at) const { return {at.p + units, next_here}; }
+};
+
+// A string as walks over elements see it: where it ends, and how its units are looked up
+// (Units: FlatUnits or PageCache, see with_unit_weights).
+template <class Text, class Units>
+struct UnitWalk {
+  const unisort_Handle* handle;
+  Text text;
+  Units units;
+  LevelWeight level;
+  bool tables;  // false for the binary orders, which read weight 0 everywhere and so go to
+                // the full reader at every unit
+
+  UnitWalk(const unisort_Handle& h, Text t, Units u)
+      : handle(&h), text(t), units(u), level(h), tables(reads_tables(h)) {}
+
+  Place place_at(const unichar* p) {
+    return {p, !tables || text.at_end(p) ? 0 : units.weight(p[0])};
+  }
+
+  // The element at a place as the fast path takes it: one weight for a single unit of a
+  // plain or variant weight (or a contraction start that stays alone) before a unit that
+  // cannot be absorbed, and for a letter with a primary and the marks it absorbs when they
+  // leave it a plain or variant weight; no weight for a single ignorable unit; anything else
+  // (and the end) for the full reader.
+  Step step(Place place) {
+    if (text.at_end(place.p)) return {Step::other, 0, 0, 0};
+    const Weight after = text.last_at(place.p) ? 0 : units.weight(place.p[1]);
+    if (may_join(after)) return step_with_marks(place, after);
+    const Weight here = place.here;
+    if ((here & type_bits) == 0 && here != 0) return {Step::weighted, level(here), 1, after};
+    if (type_of(here) == type_contraction_start) {
+      const bool last = text.last_at(place.p);
+      if (stays_alone(*handle, place.p[0], here, last, last ? 0 : place.p[1]))
+        return {Step::weighted, level(here & ~type_bits), 1, after};
+      return {Step::other, 0, 0, 0};
+    }
+    return step_alone(place, after);
+  }
+
+ private:
+  // A single unit that is neither plain nor a contraction start.
+  [[gnu::noinline]] Step step_alone(Place place, Weight after) {
+    const Weight here = place.here;
+    if (type_of(here) == type_variant)
+      return {Step::weighted, level(here) | variant_marker, 1, after};
+    // Weight 0 (no table weight) is for the full reader.
+    return {single_ignorable(*handle, place.p[0], here) ? Step::ignorable : Step::other, 0, 1,
+            after};
+  }
+
+  // A unit followed by one that may be absorbed.
+  [[gnu::noinline]] Step step_with_marks(Place place, Weight after) {
+    const unichar* p = place.p;
+    const Weight here = place.here;
+    if ((here & type_bits) != 0 || primary_of(here) == 0) return {Step::other, 0, 0, 0};
+    const AbsorbedMarks marks = absorbed_marks(
+        p + 1, after, [this](const unichar* q) { return text.at_end(q); },
+        [this](unichar unit) { return units.weight(unit); });
+    const Weight w = with_marks(*handle, here, p, marks);
+    const uint32_t taken = 1 + marks.count;
+    if ((w & type_bits) == 0) return {Step::weighted, level(w), taken, marks.next};
+    if (type_of(w) == type_variant)
+      return {Step::weighted, level(w) | variant_marker, taken, marks.next};
+    return {Step::other, 0, 0, 0};
+  }
+
+ public:
+  // Passes the single ignorable units from a place on; the step it stops at.
+  Step pass_ignorables(Place& place) {
+    Step s = step(place);
+    while (s.kind == Step::ignorable) {
+      place = s.next(place);
+      s = step(place);
+    }
+    return s;
+  }
+};
+
 template <class Text, class Units>
 class ElementCursor {
  public:
   // From p (an element start), or from a place of a walk.
   ElementCursor(const unisort_Handle& handle, Units units, const unichar* p, Text text)
-      : walk_(handle, text, units), level_(handle), place_(walk_.place_at(p)) {}
-  ElementCursor(const UnitWalk<Text, Units>& walk, Place place)
-      : walk_(walk), level_(*walk.handle), place_(place) {}
+      : walk_(handle, text, units), place_(walk_.place_at(p)) {}
+  ElementCursor(const UnitWalk<Text, Units>& walk, Place place) : walk_(walk), place_(place) {}
 
   const unichar* position() const { return place_.p; }
   bool at_end() const { return walk_.text.at_end(place_.p); }
   const unichar* end() { return walk_.text.end_from(place_.p); }
 
-  // Comparison walks runs of single units of both strings itself from the cursor's place and
-  // puts the place back after.
+  // Comparison walks elements of one weight of both strings itself from the cursor's place
+  // and puts the place back after.
   UnitWalk<Text, Units>& walk() { return walk_; }
   Place place() const { return place_; }
   void put_back(Place place) { place_ = place; }
@@ -159,62 +208,40 @@ class ElementCursor {
   // Reads the element at the position (not at the end) into weights (room for
   // element_weights_most), moves past it and returns its number of weights.
   uint32_t read(Weight* weights) {
-    Weight after = 0;
-    switch (walk_.single_unit(place_, &after)) {
-      case SingleUnit::plain:
-        weights[0] = level_(place_.here & ~type_bits);
-        place_ = {place_.p + 1, after};
+    const Step s = walk_.step(place_);
+    switch (s.kind) {
+      case Step::weighted:
+        weights[0] = s.weight;
+        place_ = s.next(place_);
         return 1;
-      case SingleUnit::ignorable:
-        place_ = {place_.p + 1, after};
+      case Step::ignorable:
+        place_ = s.next(place_);
         return 0;
-      case SingleUnit::other:
+      case Step::other:
         break;
     }
-    return read_other(after, weights);
+    return read_other(weights);
   }
 
  private:
-  void move_to(const unichar* p) { place_ = walk_.place_at(p); }
-
-  // Every element but a single plain or ignorable unit. The raw weight of a unit that is no
-  // contraction start is its page weight when nothing after it can be absorbed, and with a
-  // primary its page weight with the marks after it absorbed; the rest goes to the full
-  // reader.
-  [[gnu::noinline]] uint32_t read_other(Weight after, Weight* weights) {
+  // Every element that the fast path leaves. The raw weight of a unit that is no contraction
+  // start is its page weight when nothing after it can be absorbed; the rest goes to the
+  // full reader.
+  [[gnu::noinline]] uint32_t read_other(Weight* weights) {
     const unisort_Handle& handle = *walk_.handle;
     const unichar* at = place_.p;
-    const Weight here = place_.here;
-    const bool tabled = walk_.tables && !text::is_surrogate(at[0]) &&
-                        type_of(here) != type_contraction_start;
-    if (tabled && !may_join(after)) return take_raw({here, 1}, weights);
-    if (tabled && primary_of(here) != 0) {
-      const AbsorbedMarks marks = absorbed_marks(
-          at + 1, after, [this](const unichar* q) { return walk_.text.at_end(q); },
-          [this](unichar unit) { return walk_.units.weight(unit); });
-      return take_raw({with_marks(handle, here, at, marks), 1 + marks.count}, weights);
-    }
+    const Weight after = walk_.text.last_at(at) ? 0 : walk_.units.weight(at[1]);
+    const bool alone = walk_.tables && !text::is_surrogate(at[0]) && !may_join(after) &&
+                       type_of(place_.here) != type_contraction_start;
     uint32_t count = 0;
-    move_to(at + read_element(handle, at, end(), weights, &count));
-    return count;
-  }
-
-  // The element at the position whose raw weight is known: a plain weight as it is, any
-  // other by its type.
-  uint32_t take_raw(Lookup raw, Weight* weights) {
-    const unichar* at = place_.p;
-    if (raw.weight != 0 && type_of(raw.weight) == type_plain) {
-      weights[0] = level_(raw.weight);
-      move_to(at + raw.units);
-      return 1;
-    }
-    uint32_t count = 0;
-    move_to(at + element_weights(*walk_.handle, at, end(), raw, weights, &count));
+    const uint32_t units =
+        alone ? element_weights(handle, at, end(), {place_.here, 1}, weights, &count)
+              : read_element(handle, at, end(), weights, &count);
+    place_ = walk_.place_at(at + units);
     return count;
   }
 
   UnitWalk<Text, Units> walk_;
-  LevelWeight level_;
   Place place_;
 };
 

@@ -62,7 +62,7 @@ int32_t tie_break(const unisort_Handle& handle, IgnorableWalk first, IgnorableWa
 // with a suffix of two units that begins with the unit before (no suffix is longer). A string
 // that ends at `equal` has nothing there.
 template <class Units>
-size_t walk_start(const unisort_Handle& handle, Units& units, const unichar* first,
+[[gnu::always_inline]] inline size_t walk_start(const unisort_Handle& handle, Units& units, const unichar* first,
                   const unichar* second, size_t equal, bool first_ends, bool second_ends) {
   for (size_t k = equal; k > 0; --k) {
     const unichar before = first[k - 1];
@@ -99,47 +99,57 @@ int32_t finish(const unisort_Handle& handle, const LevelComparison& levels,
 enum class Walk { decided, both_ended, stopped };
 
 // The fast path of the main loop while no weight of either string waits: walks both strings
-// along single units that are elements of one plain weight, passing single ignorable units,
-// and compares the weights pairwise. Decided (the order in *order) when a primary decides or
-// one string ends while the other goes on with such a unit; both_ended when both end; else
-// stopped, with a and b at the first elements it did not take.
+// along elements of one weight (see UnitWalk::step), passing single ignorable units, and
+// compares the weights pairwise. Decided (the order in *order) when a primary decides or one
+// string ends while the other goes on with such an element, and also when a lower level has
+// decided and both strings go on with the same units: the rest gives equal weights. Else
+// both_ended when both end, or stopped, with a and b at the first elements it did not take.
 template <class Text, class Units>
-Walk compare_single_units(UnitWalk<Text, Units>& walk1, Place& a, UnitWalk<Text, Units>& walk2,
-                          Place& b, const LevelWeight& level, LevelComparison& levels,
-                          int32_t* order) {
+[[gnu::always_inline]] inline Walk compare_single_weights(UnitWalk<Text, Units>& walk1, Place& a,
+                            UnitWalk<Text, Units>& walk2, Place& b, LevelComparison& levels,
+                            int32_t* order) {
+  Place p = a;  // in registers while the loop runs
+  Place q = b;
+  Walk found = Walk::stopped;
   for (;;) {
-    Weight after_a = 0;
-    Weight after_b = 0;
-    const SingleUnit kind_a = walk1.pass_ignorables(a, &after_a);
-    const SingleUnit kind_b = walk2.pass_ignorables(b, &after_b);
-    if (kind_a != SingleUnit::plain || kind_b != SingleUnit::plain) {
-      const bool ended_a = walk1.text.at_end(a.p);
-      const bool ended_b = walk2.text.at_end(b.p);
-      if (ended_a && ended_b) return Walk::both_ended;
-      if (ended_a && kind_b == SingleUnit::plain) {
+    const Step s1 = walk1.pass_ignorables(p);
+    const Step s2 = walk2.pass_ignorables(q);
+    if (s1.kind != Step::weighted || s2.kind != Step::weighted) {
+      const bool ended_1 = walk1.text.at_end(p.p);
+      const bool ended_2 = walk2.text.at_end(q.p);
+      if (ended_1 && ended_2) {
+        found = Walk::both_ended;
+      } else if (ended_1 && s2.kind == Step::weighted) {
         *order = -1;
-        return Walk::decided;
-      }
-      if (ended_b && kind_a == SingleUnit::plain) {
+        found = Walk::decided;
+      } else if (ended_2 && s1.kind == Step::weighted) {
         *order = levels.lower_levels() != 0 ? 1 : compare_prefix;
-        return Walk::decided;
+        found = Walk::decided;
       }
-      return Walk::stopped;
+      break;
     }
-    if (a.here != b.here) {
-      *order = levels.compare(level(a.here & ~type_bits), level(b.here & ~type_bits));
-      if (*order != 0) return Walk::decided;
+    p = s1.next(p);
+    q = s2.next(q);
+    if (s1.weight != s2.weight) {
+      *order = levels.compare(s1.weight, s2.weight);
+      if (*order == 0 && levels.lower_levels() != 0 && walk1.text.same_rest(p.p, walk2.text, q.p))
+        *order = levels.lower_levels();
+      if (*order != 0) {
+        found = Walk::decided;
+        break;
+      }
     }
-    a = {a.p + 1, after_a};
-    b = {b.p + 1, after_b};
   }
+  a = p;
+  b = q;
+  return found;
 }
 
 // The main loop with weight streams from a and b (element starts, where the fast path
 // stopped), taking the fast path again whenever no weight of either string waits.
 template <class Text, class Units>
 int32_t compare_streams(const unisort_Handle& handle, LevelComparison& levels,
-                        const LevelWeight& level, const unichar* first,
+                        const unichar* first,
                         const UnitWalk<Text, Units>& walk1, Place a, const unichar* second,
                         const UnitWalk<Text, Units>& walk2, Place b) {
   WeightStream<Text, Units> s1(walk1, a);
@@ -149,9 +159,8 @@ int32_t compare_streams(const unisort_Handle& handle, LevelComparison& levels,
     if (!stopped_here && s1.idle() && s2.idle()) {
       Place p = s1.elements().place();
       Place q = s2.elements().place();
-      const Walk found =
-          compare_single_units(s1.elements().walk(), p, s2.elements().walk(), q, level, levels,
-                               &order);
+      const Walk found = compare_single_weights(s1.elements().walk(), p, s2.elements().walk(), q,
+                                                levels, &order);
       if (found == Walk::decided) return order;
       s1.elements().put_back(p);
       s2.elements().put_back(q);
@@ -179,13 +188,12 @@ int32_t compare_from(const unisort_Handle& handle, Units units, const unichar* f
                      const unichar* p1, Text text1, const unichar* second, const unichar* p2,
                      Text text2) {
   LevelComparison levels(handle);
-  const LevelWeight level(handle);
   UnitWalk<Text, Units> walk1(handle, text1, units);
   UnitWalk<Text, Units> walk2(handle, text2, units);
   Place a = walk1.place_at(p1);
   Place b = walk2.place_at(p2);
   int32_t order = 0;
-  switch (compare_single_units(walk1, a, walk2, b, level, levels, &order)) {
+  switch (compare_single_weights(walk1, a, walk2, b, levels, &order)) {
     case Walk::decided:
       return order;
     case Walk::both_ended:
@@ -195,7 +203,7 @@ int32_t compare_from(const unisort_Handle& handle, Units units, const unichar* f
     case Walk::stopped:
       break;
   }
-  return compare_streams(handle, levels, level, first, walk1, a, second, walk2, b);
+  return compare_streams(handle, levels, first, walk1, a, second, walk2, b);
 }
 
 }  // namespace
