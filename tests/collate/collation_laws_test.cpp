@@ -154,43 +154,6 @@ TEST_P(Laws, TheReadersAgreeOnEveryWord) {
   for (const Units& word : words()) expect_readers_agree(handle, word);
 }
 
-// The levels of the comparison from the full reader alone, one weight at a time, as an
-// oracle for the comparison's fast paths: -1, 1 or 2 where the weights decide, else the
-// lower-level result, or 0 when the tie-break would decide (which the stated cases pin).
-int32_t levels_by_full_reader(const unisort_Handle& handle, const Units& a, const Units& b) {
-  const auto weights_of = [&](const Units& text) {
-    std::vector<Weight> weights;
-    for (const Element& element : read_elements(handle, text))
-      weights.insert(weights.end(), element.weights.begin(), element.weights.end());
-    return weights;
-  };
-  const std::vector<Weight> w1 = weights_of(a);
-  const std::vector<Weight> w2 = weights_of(b);
-  const bool secondary_in_use = uses_secondary(handle.level_mask);
-  const bool tertiary_in_use = uses_tertiary(handle.level_mask);
-  const AccentSet* accents = (handle.options & option_accent_rule) != 0 ? handle.accents : nullptr;
-  const auto provisional = [&](Weight s) {
-    return accents != nullptr && (s <= 0x400 || is_member(*accents, s >> 5 & 0xFF));
-  };
-  int32_t secondary = 0;
-  int32_t tertiary = 0;
-  bool open = true;
-  for (size_t i = 0;; ++i) {
-    if (i == w1.size()) return i < w2.size() ? -1 : secondary != 0 ? secondary : tertiary;
-    if (i == w2.size()) return secondary != 0 || tertiary != 0 ? 1 : 2;
-    if (primary_of(w1[i]) != primary_of(w2[i]))
-      return primary_of(w1[i]) < primary_of(w2[i]) ? -1 : 1;
-    const Weight s1 = w1[i] & 0xFFE0;
-    const Weight s2 = w2[i] & 0xFFE0;
-    if (secondary_in_use && open && s1 != s2) {
-      secondary = s1 < s2 ? -1 : 1;
-      open = provisional(s1) && provisional(s2);
-    } else if (tertiary_in_use && tertiary == 0 && tertiary_of(w1[i]) != tertiary_of(w2[i])) {
-      tertiary = tertiary_of(w1[i]) < tertiary_of(w2[i]) ? -1 : 1;
-    }
-  }
-}
-
 TEST_P(Laws, TheComparisonAgreesWithTheFullReader) {
   const unisort_Handle handle = collation(GetParam());
   std::mt19937 engine(11);

@@ -33,6 +33,12 @@ extern const ContractionEntry default_contractions[default_contraction_count + 1
 // secondary plus the increment, sorted by first mark; ended by first_mark list_end.
 inline constexpr uint32_t combining_sequence_count = 91;
 extern const CombiningSequence combining_sequences[combining_sequence_count + 1];
+// For each first mark of the block U+0300..U+036F, the index of its first entry in
+// combining_sequences, or 0xFF when it has none.
+inline constexpr uint32_t sequence_start_block_first = 0x0300;
+inline constexpr uint32_t sequence_start_block_size = 112;
+inline constexpr uint8_t no_sequence_start = 0xFF;
+extern const uint8_t combining_sequence_starts[sequence_start_block_size];
 
 // Tailored pages: whole pages (low bytes 0x00..0xFF) that a built-in collation uses instead
 // of default page 0 (hungarian_page_1: page 1). Every character not tailored keeps its

@@ -2,7 +2,7 @@
 low byte, weights), the lists in the forms of collate/collation_data.h ended by list_end,
 and collation_tables.h, which declares them."""
 
-from generator_frame import cpp_source, format_numbers
+from generator_frame import cpp_source, format_numbers, require
 
 NAMESPACE = "tvu::collate::generated"
 HEADER = "collation_tables.h"
@@ -71,13 +71,32 @@ def default_contractions_body(groups):
                len(groups) + 1, "".join(entries)))
 
 
+# The block of combining marks whose first entries the sequence table indexes.
+MARK_BLOCK = (0x0300, 0x0370)
+NO_ENTRY = 0xFF
+
+
+def sequence_starts(entries):
+    """For each mark of MARK_BLOCK, the index of the first entry with that first mark, or
+    NO_ENTRY."""
+    require(len(entries) < NO_ENTRY, "the sequence indexes do not fit a byte")
+    starts = [NO_ENTRY] * (MARK_BLOCK[1] - MARK_BLOCK[0])
+    for index, entry in reversed(list(enumerate(entries))):
+        if MARK_BLOCK[0] <= entry.marks[0] < MARK_BLOCK[1]:
+            starts[entry.marks[0] - MARK_BLOCK[0]] = index
+    return starts
+
+
 def combining_sequences_body(entries):
     rows = ["    {0x%04X, %d, {0x%04X, 0x%04X}, 0x%04X, %d},\n"
             % (entry.marks[0], len(entry.marks) - 1, entry.marks[1],
                entry.marks[2] if len(entry.marks) == 3 else 0, entry.reference, entry.increment)
             for entry in entries]
     return ("constexpr CombiningSequence combining_sequences[%d] = {\n%s"
-            "    {list_end, 0, {0, 0}, 0, 0},\n};\n" % (len(entries) + 1, "".join(rows)))
+            "    {list_end, 0, {0, 0}, 0, 0},\n};\n\n"
+            "constexpr uint8_t combining_sequence_starts[%d] = {\n%s};\n"
+            % (len(entries) + 1, "".join(rows), MARK_BLOCK[1] - MARK_BLOCK[0],
+               format_numbers(sequence_starts(entries), lambda v: "0x%02X" % v, 12)))
 
 
 def flat_pages_body(flat, tables):
@@ -134,6 +153,12 @@ extern const ContractionEntry default_contractions[default_contraction_count + 1
 // secondary plus the increment, sorted by first mark; ended by first_mark list_end.
 inline constexpr uint32_t combining_sequence_count = %d;
 extern const CombiningSequence combining_sequences[combining_sequence_count + 1];
+// For each first mark of the block U+%04X..U+%04X, the index of its first entry in
+// combining_sequences, or 0x%02X when it has none.
+inline constexpr uint32_t sequence_start_block_first = 0x%04X;
+inline constexpr uint32_t sequence_start_block_size = %d;
+inline constexpr uint8_t no_sequence_start = 0x%02X;
+extern const uint8_t combining_sequence_starts[sequence_start_block_size];
 
 // Tailored pages: whole pages (low bytes 0x00..0xFF) that a built-in collation uses instead
 // of default page 0 (hungarian_page_1: page 1). Every character not tailored keeps its
@@ -158,7 +183,8 @@ inline constexpr uint32_t full_page_words = %d;
 // own lists.)
 inline constexpr uint32_t mark_contractions_end = 0x%04X;
 """ % (len(pages), PAGE_TABLE_SIZE, len(expansions), longest, len(groups), len(sequences),
-         FULL_PAGE_WORDS, variant_declarations, flat_declarations, mark_end)
+         MARK_BLOCK[0], MARK_BLOCK[1] - 1, NO_ENTRY, MARK_BLOCK[0], MARK_BLOCK[1] - MARK_BLOCK[0],
+         NO_ENTRY, FULL_PAGE_WORDS, variant_declarations, flat_declarations, mark_end)
 
 
 def generated_files(generator, inputs, origins, pages, expansions, groups, sequences, variants,
