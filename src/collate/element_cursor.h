@@ -150,7 +150,7 @@ struct UnitWalk {
 
  private:
   // A single unit that is neither plain nor a contraction start.
-  [[gnu::noinline]] Step step_alone(Place place, Weight after) {
+  Step step_alone(Place place, Weight after) {
     const Weight here = place.here;
     if (type_of(here) == type_variant)
       return {Step::weighted, level(here) | variant_marker, 1, after};

@@ -54,34 +54,47 @@ int32_t tie_break(const unisort_Handle& handle, IgnorableWalk first, IgnorableWa
   }
 }
 
-// The place in the common start of the two strings (their first `equal` units) where the
-// walk may begin with nothing lost: no element of either string begins before it and ends
-// after it. The unit there must be one that cannot be absorbed (and no low surrogate, which
+// The places in the common start of the two strings (their first `equal` units) where the
+// walks may begin with nothing lost: no element of either string begins before them and ends
+// after them. The unit there must be one that cannot be absorbed (and no low surrogate, which
 // belongs to the unit before), the unit before no reordering character that takes it and no
 // contraction start whose suffix begins with it, the unit two before no contraction start
 // with a suffix of two units that begins with the unit before (no suffix is longer). A string
 // that ends at `equal` has nothing there.
-template <class Units>
-[[gnu::always_inline]] inline size_t walk_start(const unisort_Handle& handle, Units& units, const unichar* first,
-                  const unichar* second, size_t equal, bool first_ends, bool second_ends) {
+template <class Text, class Units>
+[[gnu::always_inline]] inline void walk_start(UnitWalk<Text, Units>& walk1,
+                                              UnitWalk<Text, Units>& walk2, const unichar* first,
+                                              const unichar* second, size_t equal,
+                                              bool first_ends, bool second_ends, Place* a,
+                                              Place* b) {
+  const unisort_Handle& handle = *walk1.handle;
+  Units& units = walk1.units;
   for (size_t k = equal; k > 0; --k) {
     const unichar before = first[k - 1];
     const uint32_t type_before = type_of(units.weight(before));
-    const auto boundary_in = [&](const unichar* s, bool ends) {
+    // The weight at k of each string, for its place.
+    Weight here_1 = 0;
+    Weight here_2 = 0;
+    const auto boundary_in = [&](const unichar* s, bool ends, Weight* here) {
       if (k == equal && ends) return true;
       const unichar unit = s[k];
-      if (text::is_low_surrogate(unit) || may_join(units.weight(unit))) return false;
+      *here = units.weight(unit);
+      if (text::is_low_surrogate(unit) || may_join(*here)) return false;
       if (type_before == type_contraction_start)
         return !contractions_beyond_a_mark(handle, before).may_take(unit, 1);
       return type_before != type_reorder || !reorders_with(handle, before, unit);
     };
-    if (!boundary_in(first, first_ends) || !boundary_in(second, second_ends)) continue;
+    if (!boundary_in(first, first_ends, &here_1) || !boundary_in(second, second_ends, &here_2))
+      continue;
     if (k >= 2 && type_of(units.weight(first[k - 2])) == type_contraction_start &&
         contractions_beyond_a_mark(handle, first[k - 2]).may_take(before, 2))
       continue;
-    return k;
+    *a = {first + k, walk1.tables ? here_1 : 0};
+    *b = {second + k, walk2.tables ? here_2 : 0};
+    return;
   }
-  return 0;
+  *a = walk1.place_at(first);
+  *b = walk2.place_at(second);
 }
 
 // The final step, once the levels have seen every weight of both strings: ends() gives the
@@ -181,17 +194,19 @@ int32_t compare_streams(const unisort_Handle& handle, LevelComparison& levels,
   return finish(handle, levels, first, second, [&] { return std::pair(s1.end(), s2.end()); });
 }
 
-// The main loop from p1 and p2 (element starts with nothing before them that the levels
-// have not seen) to the first weight that decides, or to the end and the final step.
+// The main loop from the walk start in the first `equal` units, which are the same in both
+// strings (equal weights leave the levels as they are), to the first weight that decides, or
+// to the end and the final step.
 template <class Text, class Units>
 int32_t compare_from(const unisort_Handle& handle, Units units, const unichar* first,
-                     const unichar* p1, Text text1, const unichar* second, const unichar* p2,
-                     Text text2) {
+                     Text text1, const unichar* second, Text text2, size_t equal) {
   LevelComparison levels(handle);
   UnitWalk<Text, Units> walk1(handle, text1, units);
   UnitWalk<Text, Units> walk2(handle, text2, units);
-  Place a = walk1.place_at(p1);
-  Place b = walk2.place_at(p2);
+  Place a{};
+  Place b{};
+  walk_start(walk1, walk2, first, second, equal, text1.at_end(first + equal),
+             text2.at_end(second + equal), &a, &b);
   int32_t order = 0;
   switch (compare_single_weights(walk1, a, walk2, b, levels, &order)) {
     case Walk::decided:
@@ -214,12 +229,9 @@ int32_t compare(const unisort_Handle& handle, const unichar* first, size_t first
   size_t equal = 0;
   while (equal < shorter && first[equal] == second[equal]) ++equal;
   if (equal == first_length && equal == second_length) return 0;
-  // Equal weights leave the levels as they are: the walk may skip the equal start.
   return with_unit_weights(handle, [&](auto units) {
-    const size_t skipped = walk_start(handle, units, first, second, equal,
-                                      equal == first_length, equal == second_length);
-    return compare_from(handle, units, first, first + skipped, CountedText{first + first_length},
-                        second, second + skipped, CountedText{second + second_length});
+    return compare_from(handle, units, first, CountedText{first + first_length}, second,
+                        CountedText{second + second_length}, equal);
   });
 }
 
@@ -231,10 +243,7 @@ int32_t compare_terminated(const unisort_Handle& handle, const unichar* first,
   while (first[equal] == second[equal] && first[equal] != 0) ++equal;
   if (first[equal] == 0 && second[equal] == 0) return 0;
   return with_unit_weights(handle, [&](auto units) {
-    const size_t skipped =
-        walk_start(handle, units, first, second, equal, first[equal] == 0, second[equal] == 0);
-    return compare_from(handle, units, first, first + skipped, TerminatedText{}, second,
-                        second + skipped, TerminatedText{});
+    return compare_from(handle, units, first, TerminatedText{}, second, TerminatedText{}, equal);
   });
 }
 
