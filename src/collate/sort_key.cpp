@@ -108,7 +108,10 @@ int32_t compare_keys(const unisort_Handle& handle, const Weight* k1, uint32_t n1
   if (n1 == 0) return n2 > 0 ? -1 : 0;
   if (n2 == 0) return 1;
   LevelComparison levels(handle);
+  // Equal words leave the levels as they are: skip the equal start of the weights parts.
+  const uint32_t shorter = n1 < n2 ? n1 : n2;
   uint32_t i = 0;
+  while (i < shorter && k1[i] == k2[i] && k1[i] != key_separator) ++i;
   for (;; ++i) {
     const bool weights_end_1 = i == n1 || k1[i] == key_separator;
     const bool weights_end_2 = i == n2 || k2[i] == key_separator;
