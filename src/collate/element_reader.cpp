@@ -181,6 +181,20 @@ uint32_t element(const unisort_Handle& handle, const unichar* p, const unichar* 
   return weights_of(handle, p, end, raw_weight(handle, p, end), sink);
 }
 
+// The raw weight w of the character at p (w.units of it) with the combining marks that
+// follow it absorbed.
+Lookup with_absorbed_marks(const unisort_Handle& handle, const unichar* p, const unichar* end,
+                           Lookup w) {
+  const unichar* q = p + w.units;
+  if (q == end) return w;
+  const auto weight_of = [&](unichar unit) {
+    return text::is_surrogate(unit) ? 0 : unit_weight(handle, unit);
+  };
+  const AbsorbedMarks marks =
+      absorbed_marks(q, weight_of(*q), [end](const unichar* at) { return at == end; }, weight_of);
+  return {with_marks(handle, w.weight, p, marks), w.units + marks.count};
+}
+
 }  // namespace
 
 Lookup raw_weight(const unisort_Handle& handle, const unichar* p, const unichar* end) {
@@ -198,18 +212,6 @@ Lookup raw_weight(const unisort_Handle& handle, const unichar* p, const unichar*
     if (alternative != nullptr) return {alternative->weight, w.units + alternative->suffix[0]};
   }
   return with_absorbed_marks(handle, p, end, w);
-}
-
-Lookup with_absorbed_marks(const unisort_Handle& handle, const unichar* p, const unichar* end,
-                           Lookup w) {
-  const unichar* q = p + w.units;
-  if (q == end) return w;
-  const auto weight_of = [&](unichar unit) {
-    return text::is_surrogate(unit) ? 0 : unit_weight(handle, unit);
-  };
-  const AbsorbedMarks marks =
-      absorbed_marks(q, weight_of(*q), [end](const unichar* at) { return at == end; }, weight_of);
-  return {with_marks(handle, w.weight, p, marks), w.units + marks.count};
 }
 
 // More than one mark: the secondary of the reference mark the combining-sequence table gives

@@ -18,11 +18,6 @@ inline constexpr uint32_t element_weights_most = 18;
 // combining marks, with its type still in place, and the units it takes.
 Lookup raw_weight(const unisort_Handle& handle, const unichar* p, const unichar* end);
 
-// The raw weight w of the character at p (w.units of it, before end) with the combining marks
-// that follow it absorbed: what raw_weight gives after the contractions.
-Lookup with_absorbed_marks(const unisort_Handle& handle, const unichar* p, const unichar* end,
-                           Lookup w);
-
 // Reads the element at p: returns the units it takes (0 only when p is end) and writes its
 // weights (none when it is ignorable) to weights, their number to *count.
 uint32_t read_element(const unisort_Handle& handle, const unichar* p, const unichar* end,

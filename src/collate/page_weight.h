@@ -127,11 +127,6 @@ inline bool may_join(Weight w) {
   return (w - 1u < 0xFFFFu) & (type_of(w) != type_space_class);
 }
 
-// A plain weight with a primary: the one weight of its character when nothing joins it.
-inline bool is_plain_with_primary(Weight w) {
-  return type_of(w) == type_plain && primary_of(w) != 0;
-}
-
 // The marker a type-5 weight keeps above its secondary.
 inline constexpr Weight variant_marker = 0x2000;
 
