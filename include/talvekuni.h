@@ -20,6 +20,8 @@
 #if defined(_WIN32)
 #if defined(TVU_BUILDING_LIBRARY)
 #define TVU_API __declspec(dllexport)
+#elif defined(TVU_STATIC) /* linked with the library's objects, not through the DLL */
+#define TVU_API
 #else
 #define TVU_API __declspec(dllimport)
 #endif

@@ -1,5 +1,6 @@
 // glibc's iconv as an independent oracle for EUC-JP and GB 18030.
 #include <gtest/gtest.h>
+#if TVU_POSIX_ONLY_TESTS  // the oracle is the GNU C library's iconv
 #include <iconv.h>
 
 #include <algorithm>
@@ -111,3 +112,4 @@ TEST(IconvOracle, Gb18030AgreesOnEveryBasicPlaneUnitTheEditionsShare) {
 }
 
 }  // namespace
+#endif

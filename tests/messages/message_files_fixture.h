@@ -1,7 +1,11 @@
 #pragma once
 // Message files in a scratch directory, reached through handles of location kind 2 (the
 // directory given by the caller), and a way to put keys into an image as the edits store them.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -35,10 +39,22 @@ class MessageFiles {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
-  // The file's inode: a write-back puts a new file in place, so a changed inode shows one.
-  ino_t inode(const std::string& name) const {
+  // The file's inode (on Windows its file index): a write-back puts a new file in place, so a
+  // changed inode shows one.
+  uint64_t inode(const std::string& name) const {
+#ifdef _WIN32
+    const HANDLE file = CreateFileA(path(name).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    return known ? uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow : 0;
+#else
     struct stat st{};
     return ::stat(path(name).c_str(), &st) == 0 ? st.st_ino : 0;
+#endif
   }
   // The names in the directory, to see that a write-back leaves no temporary file behind.
   std::vector<std::string> listing() const {
