@@ -436,6 +436,9 @@ TVU_API int32_t TVU_CALL unisort_SrtCacheClear(void);
 
 /* --- i18nuni: message files --- */
 
+/* A message handle: one caller's view of a cached message file (.lcu). */
+typedef struct i18nuni_Handle i18nuni_Handle;
+
 /* Releases every cached message file that no handle uses. UNIRC_IN_USE when some stayed,
  * UNIRC_LOCK_FAILED when the message-cache lock cannot be taken. */
 TVU_API int32_t TVU_CALL i18nuni_MsgCacheClear(void);

@@ -1,13 +1,13 @@
 // The message cache and its clear export.
 #include "messages/message_cache.h"
 
-#include "frame/memory.h"
+#include "messages/message_image.h"
 
 namespace tvu::messages {
 
-// A loaded message image is one block of the frame's allocator.
+// Releasing an entry frees its message image with its pages, sections and pool.
 tablefiles::TableCache& message_cache() {
-  return tablefiles::cache_instance<frame::release, frame::Semaphore::message_cache>();
+  return tablefiles::cache_instance<release_image, frame::Semaphore::message_cache>();
 }
 
 }  // namespace tvu::messages

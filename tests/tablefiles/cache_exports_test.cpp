@@ -4,6 +4,7 @@
 #include "convert/conversion_table.h"
 #include "frame/memory.h"
 #include "messages/message_cache.h"
+#include "messages/message_image.h"
 #include "support/fresh_process.h"
 #include "support/utf16_strings.h"
 #include "talvekuni.h"
@@ -45,10 +46,18 @@ struct ClearCase {
 
 void* new_block() { return tvu::frame::allocate(64); }
 
+// An empty message image, which the message cache's release routine takes apart.
+void* new_image() {
+  auto* image = static_cast<tvu::messages::MessageImage*>(
+      tvu::frame::allocate(sizeof(tvu::messages::MessageImage)));
+  *image = tvu::messages::MessageImage{};
+  return image;
+}
+
 const ClearCase clear_cases[] = {
     {"conversion", uniconv_CvtCacheClear, tvu::convert::conversion_cache,
      [] { return static_cast<void*>(tvu::convert::new_loaded_table()); }, UNIRC_CVT_IN_USE},
-    {"message", i18nuni_MsgCacheClear, tvu::messages::message_cache, new_block, UNIRC_IN_USE},
+    {"message", i18nuni_MsgCacheClear, tvu::messages::message_cache, new_image, UNIRC_IN_USE},
     {"sort table", unisort_SrtCacheClear, tvu::collate::sort_table_cache, new_block,
      UNIRC_IN_USE},
 };
