@@ -436,8 +436,62 @@ TVU_API int32_t TVU_CALL unisort_SrtCacheClear(void);
 
 /* --- i18nuni: message files --- */
 
-/* A message handle: one caller's view of a cached message file (.lcu). */
+/* A message handle: one caller's view of a cached message file (.lcu). Every handle on the
+ * same path and write-back flag shares one loaded image of the file. */
 typedef struct i18nuni_Handle i18nuni_Handle;
+
+/* Open modes of i18nuni_FileOpen: read (shared with other readers), update (read the file,
+ * allow changes, write it back at close), create (make the file empty, read nothing), probe
+ * (UNIRC_FILE_EXISTS when the file can be read, else UNIRC_CANNOT_READ_FILE; the handle stays
+ * closed). A file open for update or create admits no other open (UNIRC_NOT_OPEN). */
+#define I18NUNI_MODE_READ 0
+#define I18NUNI_MODE_UPDATE 1
+#define I18NUNI_MODE_CREATE 2
+#define I18NUNI_MODE_PROBE 3
+
+/* A closed handle for the message file named by the three names and the request: in the
+ * installation tree locales/unicode/<outer>/<inner>/<file_name>.lcu (levels cut to 8 units and
+ * lower-cased), in the current directory, or in the directory given as `inner`. The file is
+ * not touched. UNIRC_BAD_REQUEST for a null request, the table-file search's codes,
+ * UNIRC_NO_MEMORY, UNIRC_LOCK_FAILED. */
+TVU_API int32_t TVU_CALL i18nuni_HandleGet(const unichar *outer, const unichar *inner,
+                                           const unichar *file_name,
+                                           const i18nuni_Request *request,
+                                           i18nuni_Handle **handle_out);
+/* Frees the handle, closing it first when it is open (a changed file is written back and the
+ * write-back's code returned). UNIRC_INCONSISTENT when the entry counted no handle. The loaded
+ * file stays cached until the cache releases it. */
+TVU_API int32_t TVU_CALL i18nuni_HandleFree(i18nuni_Handle *handle);
+
+/* Opens the handle's file in one of the modes above. Loading checks the whole file: a wrong
+ * magic or byte-order mark, or offsets, sections or keys that do not fit their blocks or the
+ * file's size give UNIRC_BAD_FILE_FORMAT; a file cut short UNIRC_FILE_TOO_SHORT. */
+TVU_API int32_t TVU_CALL i18nuni_FileOpen(i18nuni_Handle *handle, int32_t mode);
+/* Makes a new, empty file (owner: ASCII, at most 15 bytes kept; may be null) and opens the
+ * handle in create mode; an existing file is cut to nothing only when overwrite is non-zero
+ * (else UNIRC_FILE_EXISTS). The contents are written at close. */
+TVU_API int32_t TVU_CALL i18nuni_FileCreate(i18nuni_Handle *handle, int32_t overwrite,
+                                            const char *owner);
+/* Closes the handle. A file open for update or create that was changed is written back unless
+ * the request's write_back was 0: through a new file flushed and renamed over the old one, so
+ * that a failed or interrupted write-back leaves the old file whole. Its failures:
+ * UNIRC_CANNOT_WRITE_FILE (the new file cannot be made), UNIRC_WRITE_FAILED, UNIRC_INCONSISTENT;
+ * the handle is closed all the same. A closed handle gives UNIRC_OK. */
+TVU_API int32_t TVU_CALL i18nuni_FileClose(i18nuni_Handle *handle);
+
+/* Header settings of an open file, stored and returned as they are. UNIRC_NOT_OPEN for a
+ * closed handle, UNIRC_BAD_VALUE for a null output; the setters give UNIRC_CANNOT_WRITE_FILE
+ * while the file is open for reading. */
+TVU_API int32_t TVU_CALL i18nuni_GetVersion(const i18nuni_Handle *handle, uint16_t *version);
+TVU_API int32_t TVU_CALL i18nuni_GetStoreType(const i18nuni_Handle *handle, uint16_t *store_type);
+TVU_API int32_t TVU_CALL i18nuni_SetStoreType(i18nuni_Handle *handle, uint16_t store_type);
+TVU_API int32_t TVU_CALL i18nuni_GetListSeparator(const i18nuni_Handle *handle,
+                                                  unichar *separator);
+TVU_API int32_t TVU_CALL i18nuni_SetListSeparator(i18nuni_Handle *handle, unichar separator);
+TVU_API int32_t TVU_CALL i18nuni_GetEscape(const i18nuni_Handle *handle, unichar *escape);
+TVU_API int32_t TVU_CALL i18nuni_SetEscape(i18nuni_Handle *handle, unichar escape);
+TVU_API int32_t TVU_CALL i18nuni_GetModuleId(const i18nuni_Handle *handle, uint32_t *module_id);
+TVU_API int32_t TVU_CALL i18nuni_SetModuleId(i18nuni_Handle *handle, uint32_t module_id);
 
 /* Releases every cached message file that no handle uses. UNIRC_IN_USE when some stayed,
  * UNIRC_LOCK_FAILED when the message-cache lock cannot be taken. */
@@ -465,6 +519,20 @@ TVU_API int32_t TVU_CALL i18nuni_StrLenByKeyNum(const i18nuni_Handle *handle, ui
 TVU_API int32_t TVU_CALL i18nuni_StrLenBySection(const i18nuni_Handle *handle,
                                                  const unichar *section, const unichar *key,
                                                  uint32_t *length);
+/* One call that gets a handle on the file named as for i18nuni_HandleGet (default request),
+ * opens it for reading, looks up, closes and frees it; the codes of those calls too. */
+TVU_API int32_t TVU_CALL i18nuni_LookupByKeyImmed(const unichar *outer, const unichar *inner,
+                                                  const unichar *file, const unichar *key,
+                                                  unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupByKeyNumImmed(const unichar *outer, const unichar *inner,
+                                                     const unichar *file, uint32_t number,
+                                                     unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupBySectionImmed(const unichar *outer,
+                                                      const unichar *inner,
+                                                      const unichar *file,
+                                                      const unichar *section,
+                                                      const unichar *key, unichar *buffer,
+                                                      int32_t size);
 /* The key text of a key number and its NUL: UNIRC_BAD_VALUE for a null buffer,
  * UNIRC_BUFFER_TOO_SMALL below 9 units. */
 TVU_API int32_t TVU_CALL i18nuni_ConvertKeyNumToStr(uint32_t number, unichar *buffer,

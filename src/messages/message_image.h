@@ -18,7 +18,12 @@ constexpr uint32_t key_entry_bytes = 12;
 constexpr uint32_t key_block_bytes = entries_per_page * key_entry_bytes;  // 768
 
 // Open modes of i18nuni_FileOpen.
-enum OpenMode : int32_t { read_mode = 0, update_mode = 1, create_mode = 2, probe_mode = 3 };
+enum OpenMode : int32_t {
+  read_mode = I18NUNI_MODE_READ,
+  update_mode = I18NUNI_MODE_UPDATE,
+  create_mode = I18NUNI_MODE_CREATE,
+  probe_mode = I18NUNI_MODE_PROBE,
+};
 
 // The header, field for field as in the file (offsets in the comments).
 struct MessageHeader {

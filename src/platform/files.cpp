@@ -5,16 +5,17 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/io_faults.h"
 
 namespace tvu::platform {
 namespace {
-
-// The longest path this layer forms, with its NUL.
-constexpr uint32_t max_path_bytes = 1024;
 
 // Copies `path` with backslashes turned into slashes; false when it does not fit.
 bool host_path(const char* path, char (&out)[max_path_bytes]) {
@@ -37,6 +38,50 @@ bool keep_regular_file(int descriptor) {
   const int flags = ::fcntl(descriptor, F_GETFL);
   return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
+
+// Copies `text` into `out` of `size` bytes; false when it does not fit.
+bool copy_text(const char* text, char* out, size_t size) {
+  const size_t length = std::strlen(text);
+  if (length >= size) return false;
+  std::memcpy(out, text, length + 1);
+  return true;
+}
+
+// The file a replacement of `native` writes: the file a symbolic link leads to, else the path
+// itself (also when it does not exist yet).
+bool replacement_target(const char* native, char (&out)[max_path_bytes]) {
+  char resolved[PATH_MAX];
+  if (::realpath(native, resolved) != nullptr && copy_text(resolved, out, max_path_bytes))
+    return true;
+  return copy_text(native, out, max_path_bytes);
+}
+
+// The directory part of `path`: everything before its last separator ("/" for a file in the
+// root, "." for a bare name).
+void directory_of(const char* path, char (&directory)[max_path_bytes]) {
+  copy_text(path, directory, sizeof directory);
+  char* last_separator = std::strrchr(directory, '/');
+  if (last_separator == nullptr) copy_text(".", directory, sizeof directory);
+  else last_separator[last_separator == directory ? 1 : 0] = '\0';
+}
+
+// Flushes the directory entry of `path` to disk, so that a rename into it lasts.
+bool flush_directory_of(const char* path) {
+  char directory[max_path_bytes];
+  directory_of(path, directory);
+  if (!io_operation_allowed()) return false;
+  const int descriptor = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool flushed = ::fsync(descriptor) == 0;
+  ::close(descriptor);
+  return flushed;
+}
+
+// Temporary names carry the process id and a count, so that processes and threads replacing
+// the same file never share one, and not the target's name, so that a name as long as the
+// system allows can still be replaced.
+constinit std::atomic<uint32_t> temporaries_made{0};
+constexpr int name_attempts = 16;
 
 }  // namespace
 
@@ -79,6 +124,71 @@ bool make_directory(const char* path) {
   if (!host_path(path, native)) return false;
   if (::mkdir(native, 0777) == 0) return true;
   return errno == EEXIST && path_kind(path) == PathKind::directory;
+}
+
+bool begin_replacement(const char* path, Replacement& replacement) {
+  replacement.descriptor = -1;
+  replacement.temporary[0] = '\0';
+  char native[max_path_bytes];
+  if (!host_path(path, native) || !replacement_target(native, replacement.target) ||
+      !io_operation_allowed())
+    return false;
+  // The new file gets the old one's permissions (the creation mask can only narrow them,
+  // and fchmod puts back what it took); a new file gets the usual ones.
+  struct stat old_file;
+  const bool replaces = ::stat(replacement.target, &old_file) == 0 && S_ISREG(old_file.st_mode);
+  const mode_t mode = replaces ? (old_file.st_mode & 07777) : 0666;
+  char directory[max_path_bytes];
+  directory_of(replacement.target, directory);
+  for (int attempt = 0; attempt < name_attempts; ++attempt) {
+    const int length = std::snprintf(replacement.temporary, sizeof replacement.temporary,
+                                     "%s/.tvu-%ld-%u.new", directory,
+                                     static_cast<long>(::getpid()),
+                                     temporaries_made.fetch_add(1, std::memory_order_relaxed));
+    if (length < 0 || static_cast<size_t>(length) >= sizeof replacement.temporary) break;
+    replacement.descriptor = ::open(replacement.temporary,
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+    // A name taken (a leftover of a process gone whose id came back) moves on to the next.
+    if (replacement.descriptor >= 0 || errno != EEXIST) break;
+  }
+  if (replacement.descriptor < 0) {
+    replacement.temporary[0] = '\0';  // nothing of ours to remove
+    return false;
+  }
+  if (replaces) ::fchmod(replacement.descriptor, mode);
+  return true;
+}
+
+uint32_t write_replacement(Replacement& replacement, const void* bytes, uint32_t size) {
+  const uint32_t allowed = io_transfer_allowed(size);
+  const auto* next = static_cast<const char*>(bytes);
+  uint32_t written = 0;
+  while (written < allowed) {
+    const ssize_t count = ::write(replacement.descriptor, next + written, allowed - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    written += static_cast<uint32_t>(count);
+  }
+  return written;
+}
+
+ReplaceOutcome finish_replacement(Replacement& replacement) {
+  const bool flushed = io_operation_allowed() && ::fsync(replacement.descriptor) == 0;
+  const bool closed = ::close(replacement.descriptor) == 0;
+  replacement.descriptor = -1;
+  if (!flushed || !closed || !io_operation_allowed() ||
+      ::rename(replacement.temporary, replacement.target) != 0) {
+    ::unlink(replacement.temporary);
+    return ReplaceOutcome::kept_old;
+  }
+  return flush_directory_of(replacement.target) ? ReplaceOutcome::replaced
+                                                : ReplaceOutcome::replaced_not_durable;
+}
+
+void abandon_replacement(Replacement& replacement) {
+  if (replacement.descriptor >= 0) ::close(replacement.descriptor);
+  replacement.descriptor = -1;
+  if (replacement.temporary[0] != '\0') ::unlink(replacement.temporary);
 }
 
 }  // namespace tvu::platform

@@ -2,8 +2,9 @@
 #include <cstdint>
 
 // Files on 8-bit names. The library forms paths with backslash separators; this layer turns
-// each backslash into the host's separator before it calls the system. The open and every
-// service on an open file are counted by the I/O-fault hook (platform/io_faults.h).
+// each backslash into the host's separator before it calls the system. The opens and every
+// service on an open file are counted by the I/O-fault hook (platform/io_faults.h): each
+// write, flush and rename of a replacement is one operation.
 namespace tvu::platform {
 
 struct File;  // opaque
@@ -24,5 +25,38 @@ PathKind path_kind(const char* path);
 
 // Creates one directory level; true when it exists afterwards.
 bool make_directory(const char* path);
+
+// The longest path the file services take, with its NUL.
+constexpr uint32_t max_path_bytes = 1024;
+
+// Replacing a file whole. The new contents go to a temporary file beside the old one, which
+// is flushed to disk, renamed over the old one, and its directory flushed, so that at every
+// moment, a crash included, the path names either the old file or the complete new one. The
+// caller owns the record; the services allocate nothing.
+struct Replacement {
+  int descriptor;                       // of the temporary file; -1 when none is open
+  char target[max_path_bytes];          // the file replaced, in host form
+  char temporary[max_path_bytes + 32];  // the new file until the rename
+};
+
+enum class ReplaceOutcome {
+  kept_old,              // nothing replaced: the old file (or none) is as it was
+  replaced,              // the new file is in place and on disk
+  replaced_not_durable,  // the new file is in place, but flushing its directory failed, so
+                         // a crash may still bring the old one back
+};
+
+// Creates the temporary file for replacing `path` (which need not exist), with the old file's
+// permissions when there is one; a path naming a symbolic link replaces the file it leads
+// to. False when it cannot be made.
+bool begin_replacement(const char* path, Replacement& replacement);
+// Appends `size` bytes to the new file; returns the number written (short on an error).
+uint32_t write_replacement(Replacement& replacement, const void* bytes, uint32_t size);
+// Flushes the new file to disk, closes it, renames it over the old one and flushes the
+// directory. Whatever it gives, the replacement is over; with kept_old the temporary file is
+// removed.
+ReplaceOutcome finish_replacement(Replacement& replacement);
+// Gives up: closes and removes the temporary file; the old file stays as it was.
+void abandon_replacement(Replacement& replacement);
 
 }  // namespace tvu::platform

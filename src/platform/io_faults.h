@@ -12,6 +12,8 @@ namespace tvu::platform {
 enum class IoFault {
   failure,         // the operation fails outright (a transfer moves nothing)
   short_transfer,  // a transfer moves fewer bytes than asked (half, rounded down)
+  halt,            // the process stops itself just before the operation, for a test to kill
+                   // it there as if it had crashed; resumed, the operation goes on untroubled
 };
 
 // Arms the hook: the k-th file operation from now fails in the way `kind` says (k = 1: the

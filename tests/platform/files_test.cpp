@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/io_faults.h"
 #include "support/fresh_process.h"
 #include "support/scratch_directory.h"
 
@@ -59,6 +63,83 @@ TEST(OpenFile, SizeAndBytesAreThoseOfTheOpenedFileAfterItsPathIsReplaced) {
   EXPECT_EQ(read_file(file, bytes, sizeof bytes), first.size());
   EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + first.size()), first);
   close_file(file);
+}
+
+std::vector<uint8_t> contents_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+size_t entries_in(const std::filesystem::path& directory) {
+  size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) n += entry.exists();
+  return n;
+}
+
+// Writes `bytes` as the replacement of `path` in two writes; what finish gave, or kept_old
+// when a step before it failed (the replacement then abandoned).
+ReplaceOutcome replace(const std::string& path, const std::vector<uint8_t>& bytes) {
+  Replacement replacement;
+  if (!begin_replacement(path.c_str(), replacement)) return ReplaceOutcome::kept_old;
+  const auto half = static_cast<uint32_t>(bytes.size() / 2);
+  const auto rest = static_cast<uint32_t>(bytes.size()) - half;
+  if (write_replacement(replacement, bytes.data(), half) != half ||
+      write_replacement(replacement, bytes.data() + half, rest) != rest) {
+    abandon_replacement(replacement);
+    return ReplaceOutcome::kept_old;
+  }
+  return finish_replacement(replacement);
+}
+
+// Begin, two writes, the flush, the rename and the directory's flush are one file operation
+// each: whichever fails, the old file stays whole (but for the last, after the rename) and no
+// temporary file is left.
+TEST(Replacement, PutsTheNewFileInPlaceWholeOrLeavesTheOldOne) {
+  ScratchDirectory directory("tvu_files");
+  ASSERT_TRUE(directory.made());
+  const std::vector<uint8_t> old_bytes(100, 'o');
+  const std::vector<uint8_t> new_bytes(333, 'n');
+  const std::string path = directory.write("file", old_bytes);
+  constexpr int operations = 6;
+  for (IoFault kind : {IoFault::failure, IoFault::short_transfer}) {
+    for (uint32_t k = 1; k <= operations; ++k) {
+      SCOPED_TRACE("operation " + std::to_string(k));
+      directory.write("file", old_bytes);
+      arm_io_fault(k, kind);
+      const ReplaceOutcome outcome = replace(path, new_bytes);
+      EXPECT_FALSE(io_fault_pending());
+      arm_io_fault(0, kind);
+      // A short transfer cuts a write; every other operation simply fails.
+      EXPECT_EQ(outcome, k == operations ? ReplaceOutcome::replaced_not_durable
+                                         : ReplaceOutcome::kept_old);
+      EXPECT_EQ(contents_of(path), k == operations ? new_bytes : old_bytes);
+      EXPECT_EQ(entries_in(directory.path()), 1u);
+    }
+  }
+  arm_io_fault(operations + 1, IoFault::failure);
+  EXPECT_EQ(replace(path, old_bytes), ReplaceOutcome::replaced);
+  EXPECT_TRUE(io_fault_pending());
+  arm_io_fault(0, IoFault::failure);
+  EXPECT_EQ(contents_of(path), old_bytes);
+}
+
+TEST(Replacement, MakesAFileThatWasMissingAndAbandonedLeavesNothing) {
+  ScratchDirectory directory("tvu_files");
+  ASSERT_TRUE(directory.made());
+  const std::string path = (directory.path() / "new").string();
+  Replacement replacement;
+  ASSERT_TRUE(begin_replacement(path.c_str(), replacement));
+  EXPECT_EQ(write_replacement(replacement, "abc", 3), 3u);
+  abandon_replacement(replacement);
+  EXPECT_EQ(entries_in(directory.path()), 0u);
+  EXPECT_EQ(replace(path, {}), ReplaceOutcome::replaced);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_TRUE(contents_of(path).empty());
+  // A directory that does not exist gives no replacement.
+  const std::string nowhere = (directory.path() / "missing" / "file").string();
+  EXPECT_FALSE(begin_replacement(nowhere.c_str(), replacement));
+  abandon_replacement(replacement);  // harmless after a failed begin
+  EXPECT_EQ(entries_in(directory.path()), 1u);
 }
 
 }  // namespace
