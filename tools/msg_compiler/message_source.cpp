@@ -309,6 +309,9 @@ std::string format_message_source(const MessageSource& source) {
   number_setting("module-id", s.module_id);
   number_setting("created", s.created);
   number_setting("modified", s.modified);
+  // Section headers open with a blank line of their own; keys after the settings get one.
+  if (!out.empty() && !source.items.empty() && source.items[0].kind == SourceItem::Kind::key)
+    out += "\n";
   for (const SourceItem& item : source.items) {
     if (item.kind == SourceItem::Kind::section) {
       out += item.no_section ? "\n[]\n" : "\n[" + escaped(item.section, TextKind::section) + "]\n";
