@@ -28,9 +28,12 @@ struct Layout {
 // and pool back to back, whole 16-bit units, and the file neither shorter (cut off) nor longer
 // than they make it.
 int32_t check_layout(const MessageHeader& header, uint64_t file_bytes, Layout& layout) {
+  // A pool from offset 0 to the last 32-bit offset would have 2^32 bytes, a size no field
+  // holds.
   if (header.section_table_offset != uint64_t{key_block_bytes} * header.block_count ||
       header.pool_offset < header.section_table_offset ||
-      header.pool_last_byte < header.pool_offset)
+      header.pool_last_byte < header.pool_offset ||
+      header.pool_last_byte - header.pool_offset == UINT32_MAX)
     return UNIRC_BAD_FILE_FORMAT;
   layout.section_table_bytes = header.pool_offset - header.section_table_offset;
   layout.pool_bytes = pool_bytes(header);

@@ -27,16 +27,24 @@ int32_t probe(const char* name) {
   return UNIRC_FILE_EXISTS;
 }
 
+// Loads the file into the entry's image for an open in `mode`; the image then equals the file.
+int32_t load(tablefiles::CacheEntry& entry, int32_t mode, const char* name) {
+  const int32_t result = load_message_file(name, *image_of(&entry));
+  if (result != UNIRC_OK) return result;
+  entry.modified = 0;
+  entry.open_mode = mode;
+  return UNIRC_OK;
+}
+
 // Readers load the file when none reads it yet and share the image otherwise; no writer may
-// be open.
+// be open. The entry's open mode and modified flag change only while no handle is open, since
+// the functions on open handles read them without the lock.
 int32_t open_for_reading(tablefiles::CacheEntry& entry, const char* name) {
   if (entry.writer_count > 0) return UNIRC_NOT_OPEN;
   if (entry.reader_count == 0) {
-    const int32_t result = load_message_file(name, *image_of(&entry));
+    const int32_t result = load(entry, read_mode, name);
     if (result != UNIRC_OK) return result;
-    entry.modified = 0;
   }
-  entry.open_mode = read_mode;
   ++entry.reader_count;
   return UNIRC_OK;
 }
@@ -44,15 +52,14 @@ int32_t open_for_reading(tablefiles::CacheEntry& entry, const char* name) {
 // A writer needs the file to itself; update loads it, create makes it empty and reads nothing.
 int32_t open_for_writing(tablefiles::CacheEntry& entry, int32_t mode, const char* name) {
   if (entry.writer_count > 0 || entry.reader_count > 0) return UNIRC_NOT_OPEN;
-  if (mode == create_mode) {
+  if (mode == update_mode) {
+    const int32_t result = load(entry, mode, name);
+    if (result != UNIRC_OK) return result;
+  } else {
     if (!make_empty_file(name)) return UNIRC_CANNOT_CREATE;
     entry.modified = 1;
-  } else {
-    const int32_t result = load_message_file(name, *image_of(&entry));
-    if (result != UNIRC_OK) return result;
-    entry.modified = 0;
+    entry.open_mode = mode;
   }
-  entry.open_mode = mode;
   ++entry.writer_count;
   return UNIRC_OK;
 }
@@ -94,6 +101,12 @@ int32_t close_locked(i18nuni_Handle& handle) {
 
 bool has_image(const i18nuni_Handle* handle) {
   return handle != nullptr && handle->entry != nullptr && handle->entry->payload != nullptr;
+}
+
+bool something_at(const uint16_t* path) {
+  char name[tablefiles::path_bytes];
+  return tablefiles::host_form_of_path(path, name) &&
+         platform::path_kind(name) != platform::PathKind::missing;
 }
 
 // Owner names keep at most 15 bytes, NUL-padded to 16.
@@ -164,7 +177,11 @@ extern "C" TVU_API int32_t TVU_CALL i18nuni_FileCreate(i18nuni_Handle* handle, i
     if (!lock.taken()) return UNIRC_LOCK_FAILED;
     return overwrite != 0 && opened_for_writing(*handle->entry) ? UNIRC_OK : UNIRC_FILE_EXISTS;
   }
-  const int32_t probed = i18nuni_FileOpen(handle, probe_mode);
+  int32_t probed = i18nuni_FileOpen(handle, probe_mode);
+  // Something that cannot be read but is there (a file without read permission, a directory)
+  // would be lost just the same: only overwrite may replace it.
+  if (probed == UNIRC_CANNOT_READ_FILE && something_at(handle->entry->path))
+    probed = UNIRC_FILE_EXISTS;
   if (probed == UNIRC_FILE_EXISTS) {
     if (overwrite == 0) return UNIRC_FILE_EXISTS;
   } else if (probed != UNIRC_CANNOT_READ_FILE) {

@@ -6,6 +6,8 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "convert/table_names.h"
 #include "convert_tables/loaded_table.h"
 #include "hardening/allocation_sweep.h"
+#include "messages/message_file_bytes.h"
+#include "messages/message_files_fixture.h"
 #include "support/fresh_process.h"
 #include "support/utf16_strings.h"
 
@@ -215,11 +219,155 @@ std::vector<SweptCall> conversion_calls() {
   return calls;
 }
 
+// --- Message files: handles, loads, write-backs and creates. A call that writes restores its
+// file first and checks itself that a failed run left the file as it was.
+
+const FailureCodes message_failure{{UNIRC_NO_MEMORY}, {}, false};
+
+message_file_bytes::File message_sample() {
+  message_file_bytes::File file;
+  file.sections = {{1, u"alpha"}, {2, u"beta"}};
+  for (int i = 0; i < 70; ++i)  // two key blocks
+    file.keys.push_back({static_cast<uint16_t>(i % 3), u"key" + u16(std::to_string(i)), u"text"});
+  return file;
+}
+
+// Gets a handle on `name`, gives it to `use` and frees it, noting the results; a failed
+// request is the call's result.
+template <class Use>
+void with_message_handle(Outcome& outcome, const MessageFiles& files, const std::string& name,
+                         Use use) {
+  i18nuni_Handle* handle = nullptr;
+  const int32_t result = files.get(name, &handle);
+  if (result != UNIRC_OK) {
+    outcome.result = result;
+    if (handle != nullptr) outcome.flaw = "a failed request left a handle";
+    return;
+  }
+  use(handle);
+  outcome.note(i18nuni_HandleFree(handle));
+}
+
+// Opens the handle, taking a failed open as the call's result.
+bool opened(Outcome& outcome, i18nuni_Handle* handle, int32_t mode) {
+  const int32_t result = i18nuni_FileOpen(handle, mode);
+  outcome.note(result);
+  if (result != UNIRC_OK) outcome.result = result;
+  return result == UNIRC_OK;
+}
+
+// What a read handle sees of the loaded file.
+void note_image(Outcome& outcome, i18nuni_Handle* handle) {
+  const tvu::messages::MessageImage& image = image_of(handle);
+  outcome.note(image.header.key_count);
+  outcome.note(image.section_table_size);
+  outcome.note(image.pool_allocated);
+  outcome.note(image.pool, image.pool_allocated);
+  for (const auto* section = image.sections; section != nullptr; section = section->next)
+    outcome.note(section->number);
+}
+
+// Runs a call that writes `name`, from the file's original bytes (none: no file), and notes
+// what it left; a run that failed must have left the original.
+Outcome writing_call(const MessageFiles& files, const std::string& name, bool from_sample,
+                     const std::function<void(Outcome&)>& call) {
+  const std::vector<uint8_t> original = from_sample ? message_sample().bytes() : std::vector<uint8_t>{};
+  if (from_sample) files.write(name, original);
+  else std::filesystem::remove(files.path(name));
+  Outcome outcome;
+  call(outcome);
+  const bool there = files.exists(name);
+  const std::vector<uint8_t> now = files.contents(name);
+  if (outcome.result != UNIRC_OK && (there != from_sample || now != original))
+    outcome.flaw = "a failed call changed " + name;
+  outcome.note(static_cast<int64_t>(now.size()));
+  if (now.size() >= 124) outcome.note(message_file_bytes::get32(now, message_file_bytes::module_id_at));
+  return outcome;
+}
+
+std::vector<SweptCall> message_calls(const MessageFiles& files) {
+  files.write("sample", message_sample().bytes());
+  const std::vector<std::string> sample = {files.path("sample")};
+  const auto read_sample = [](Outcome& outcome, i18nuni_Handle* handle) {
+    if (!opened(outcome, handle, I18NUNI_MODE_READ)) return;
+    note_image(outcome, handle);
+    outcome.note(i18nuni_FileClose(handle));
+  };
+  const auto update = [&files](Outcome& outcome) {
+    with_message_handle(outcome, files, "work", [&](i18nuni_Handle* handle) {
+      if (!opened(outcome, handle, I18NUNI_MODE_UPDATE)) return;
+      outcome.note(i18nuni_SetModuleId(handle, 31));
+      outcome.note(i18nuni_FileClose(handle));
+    });
+  };
+  return {
+      {"message handle", message_failure, {},
+       [&files] {
+         Outcome outcome;
+         with_message_handle(outcome, files, "sample", [](i18nuni_Handle*) {});
+         return outcome;
+       }},
+      {"second message handle on a cached file", message_failure, sample,
+       [&files, read_sample] {
+         Outcome outcome;
+         with_message_handle(outcome, files, "sample", [&](i18nuni_Handle* first) {
+           read_sample(outcome, first);
+           if (outcome.result != UNIRC_OK) return;
+           with_message_handle(outcome, files, "sample",
+                               [&](i18nuni_Handle* second) { read_sample(outcome, second); });
+         });
+         return outcome;
+       }},
+      {"message file read", message_failure, sample,
+       [&files, read_sample] {
+         Outcome outcome;
+         with_message_handle(outcome, files, "sample",
+                             [&](i18nuni_Handle* handle) { read_sample(outcome, handle); });
+         return outcome;
+       }},
+      {"message file updated and written back", message_failure, {},
+       [&files, update] { return writing_call(files, "work", true, update); }},
+      {"open message handle freed and written back", message_failure, {},
+       [&files] {
+         return writing_call(files, "work", true, [&files](Outcome& outcome) {
+           with_message_handle(outcome, files, "work", [&](i18nuni_Handle* handle) {
+             if (!opened(outcome, handle, I18NUNI_MODE_UPDATE)) return;
+             outcome.note(i18nuni_SetModuleId(handle, 32));
+           });
+         });
+       }},
+      {"message file created", message_failure, {},
+       [&files] {
+         return writing_call(files, "made", false, [&files](Outcome& outcome) {
+           with_message_handle(outcome, files, "made", [&](i18nuni_Handle* handle) {
+             outcome.note(i18nuni_FileCreate(handle, 0, "sweep"));
+             outcome.note(i18nuni_SetModuleId(handle, 33));
+             outcome.note(i18nuni_FileClose(handle));
+           });
+         });
+       }},
+      {"message cache clear with a file in use", message_failure, sample,
+       [&files] {
+         Outcome outcome;
+         with_message_handle(outcome, files, "sample", [&](i18nuni_Handle* kept) {
+           with_message_handle(outcome, files, "other", [](i18nuni_Handle*) {});
+           if (outcome.result != UNIRC_OK || !opened(outcome, kept, I18NUNI_MODE_READ)) return;
+           outcome.note(i18nuni_MsgCacheClear());
+           outcome.note(i18nuni_FileClose(kept));
+         });
+         outcome.note(i18nuni_MsgCacheClear());
+         return outcome;
+       }},
+  };
+}
+
 TEST(AllocationSweep, EveryAllocationOfEveryCallFailsCleanly) {
   run_in_fresh_process([] {
     SCENARIO_CHECK(allocation_sweep::install());
+    const MessageFiles message_files("tvu_sweep_messages");
+    SCENARIO_CHECK(message_files.made());
     std::vector<SweptCall> calls;
-    for (const std::vector<SweptCall>& table : {conversion_calls()})
+    for (const std::vector<SweptCall>& table : {conversion_calls(), message_calls(message_files)})
       calls.insert(calls.end(), table.begin(), table.end());
     const allocation_sweep::Figures figures = allocation_sweep::sweep(calls);
     std::printf("allocation sweep: %" PRIu64 " calls, %" PRIu64 " failure points tried, %" PRIu64

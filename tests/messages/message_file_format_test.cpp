@@ -150,18 +150,12 @@ TEST_F(MessageFileFormat, ALoadTakesEveryFieldIntoTheImageInMachineOrder) {
   i18nuni_Handle* handle = files_.handle("sample");
   ASSERT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_READ), UNIRC_OK);
 
-  uint16_t short_value = 0;
-  uint32_t long_value = 0;
-  EXPECT_EQ(i18nuni_GetVersion(handle, &short_value), UNIRC_OK);
-  EXPECT_EQ(short_value, 7);
-  EXPECT_EQ(i18nuni_GetStoreType(handle, &short_value), UNIRC_OK);
-  EXPECT_EQ(short_value, 0x1234);
-  EXPECT_EQ(i18nuni_GetListSeparator(handle, &short_value), UNIRC_OK);
-  EXPECT_EQ(short_value, ';');
-  EXPECT_EQ(i18nuni_GetEscape(handle, &short_value), UNIRC_OK);
-  EXPECT_EQ(short_value, '\\');
-  EXPECT_EQ(i18nuni_GetModuleId(handle, &long_value), UNIRC_OK);
-  EXPECT_EQ(long_value, 0xCAFEF00Du);
+  const uint32_t in_file[] = {7, 0x1234, ';', '\\', 0xCAFEF00D};
+  for (size_t i = 0; i < std::size(header_settings); ++i) {
+    uint32_t word = 0;
+    EXPECT_EQ(header_settings[i].get(handle, &word), UNIRC_OK);
+    EXPECT_EQ(word, in_file[i]) << header_settings[i].name;
+  }
 
   const MessageImage& image = image_of(handle);
   EXPECT_EQ(image.header.key_count, 5);
@@ -259,6 +253,14 @@ const BrokenFile broken_files[] = {
      UNIRC_BAD_FILE_FORMAT},
     {"pool of an odd size",
      [](auto&, auto& b) { bytes::put32(b, bytes::pool_last_at, bytes::get32(b, bytes::pool_last_at) - 1); },
+     UNIRC_BAD_FILE_FORMAT},
+    {"pool of 2^32 bytes",
+     [](auto&, auto& b) {
+       b.resize(bytes::header_size);
+       for (size_t at : {bytes::key_count_at, bytes::block_count_at}) bytes::put16(b, at, 0);
+       for (size_t at : {bytes::section_table_at, bytes::pool_offset_at}) bytes::put32(b, at, 0);
+       bytes::put32(b, bytes::pool_last_at, 0xFFFFFFFF);
+     },
      UNIRC_BAD_FILE_FORMAT},
     {"a byte after the pool", [](auto&, auto& b) { b.push_back(0); }, UNIRC_BAD_FILE_FORMAT},
     {"cut in the pool", [](auto&, auto& b) { b.pop_back(); }, UNIRC_FILE_TOO_SHORT},

@@ -64,6 +64,40 @@ class MessageFiles {
   std::u16string folder_;
 };
 
+// The header settings through one signature, the value in a 32-bit word whatever the width of
+// its field.
+template <class Value, int32_t(TVU_CALL* get)(const i18nuni_Handle*, Value*)>
+int32_t get_as_word(const i18nuni_Handle* handle, uint32_t* word) {
+  Value value{};
+  const int32_t result = get(handle, word != nullptr ? &value : nullptr);
+  if (word != nullptr) *word = value;
+  return result;
+}
+template <class Value, int32_t(TVU_CALL* set)(i18nuni_Handle*, Value)>
+int32_t set_from_word(i18nuni_Handle* handle, uint32_t word) {
+  return set(handle, static_cast<Value>(word));
+}
+
+struct HeaderSetting {
+  const char* name;
+  int32_t (*get)(const i18nuni_Handle*, uint32_t*);
+  int32_t (*set)(i18nuni_Handle*, uint32_t);  // null for the version, which is read only
+  size_t offset;                               // of the field in the file
+  size_t width;                                // of the field, in bytes
+};
+
+inline const HeaderSetting header_settings[] = {
+    {"version", get_as_word<uint16_t, i18nuni_GetVersion>, nullptr, 4, 2},
+    {"store type", get_as_word<uint16_t, i18nuni_GetStoreType>,
+     set_from_word<uint16_t, i18nuni_SetStoreType>, 116, 2},
+    {"list separator", get_as_word<unichar, i18nuni_GetListSeparator>,
+     set_from_word<unichar, i18nuni_SetListSeparator>, 112, 2},
+    {"escape", get_as_word<unichar, i18nuni_GetEscape>, set_from_word<unichar, i18nuni_SetEscape>,
+     114, 2},
+    {"module id", get_as_word<uint32_t, i18nuni_GetModuleId>,
+     set_from_word<uint32_t, i18nuni_SetModuleId>, 120, 4},
+};
+
 inline tvu::messages::MessageImage& image_of(const i18nuni_Handle* handle) {
   return *tvu::messages::image_of(handle->entry);
 }

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "messages/message_cache.h"
-#include "messages/message_file_bytes.h"
-#include "messages/message_files_fixture.h"
+#include "messages/one_key_file_test.h"
 #include "support/environment_guard.h"
 #include "support/fresh_process.h"
 
@@ -15,18 +14,7 @@ namespace {
 
 namespace bytes = message_file_bytes;
 
-class MessageHandles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(files_.made());
-    bytes::File file;
-    file.keys = {{0, u"key", u"value"}};
-    files_.write("shared", file.bytes());
-  }
-  void TearDown() override { EXPECT_EQ(i18nuni_MsgCacheClear(), UNIRC_OK); }
-
-  MessageFiles files_;
-};
+using MessageHandles = OneKeyFileTest;
 
 TEST_F(MessageHandles, OnePathAndWriteBackFlagShareOneEntry) {
   i18nuni_Handle* first = files_.handle("shared");

@@ -6,32 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "messages/message_file_bytes.h"
-#include "messages/message_files_fixture.h"
+#include "messages/one_key_file_test.h"
 
 namespace {
 
 namespace bytes = message_file_bytes;
 
-bytes::File one_key_file() {
-  bytes::File file;
-  file.keys = {{0, u"key", u"value"}};
-  return file;
-}
-
-class OpenModes : public ::testing::Test {
+class OpenModes : public OneKeyFileTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(files_.made());
-    files_.write("shared", one_key_file().bytes());
-  }
-  void TearDown() override { EXPECT_EQ(i18nuni_MsgCacheClear(), UNIRC_OK); }
-
   uint32_t module_id_on_disk(const std::string& name) const {
     return bytes::get32(files_.contents(name), bytes::module_id_at);
   }
-
-  MessageFiles files_;
 };
 
 TEST_F(OpenModes, ReadersShareOneImageAndReadTheFileOnce) {
@@ -181,6 +166,22 @@ TEST_F(OpenModes, FileCreateMakesAMissingFileAndWithWriteBackOffLeavesItEmpty) {
   }
 }
 
+// What stands at the path but cannot be read (here a directory) is not replaced without
+// overwrite either; with it, the replacement of a directory fails and leaves it.
+TEST_F(OpenModes, FileCreateWithoutOverwriteLeavesWhatCannotBeReadAlone) {
+  std::filesystem::create_directory(files_.path("folder"));
+  std::ofstream(files_.directory() / "folder.lcu" / "inside") << "kept";
+  i18nuni_Handle* handle = files_.handle("folder");
+  EXPECT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_PROBE), UNIRC_CANNOT_READ_FILE);
+  EXPECT_EQ(i18nuni_FileCreate(handle, 0, "me"), UNIRC_FILE_EXISTS);
+  EXPECT_EQ(i18nuni_FileCreate(handle, 1, "me"), UNIRC_CANNOT_CREATE);
+  EXPECT_EQ(handle->open, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(files_.path("folder")));
+  EXPECT_TRUE(std::filesystem::exists(files_.directory() / "folder.lcu" / "inside"));
+  EXPECT_EQ(files_.listing().size(), 2u);
+  EXPECT_EQ(i18nuni_HandleFree(handle), UNIRC_OK);
+}
+
 TEST_F(OpenModes, ProbeTellsWhetherTheFileCanBeReadAndLeavesTheHandleClosed) {
   i18nuni_Handle* present = files_.handle("shared");
   i18nuni_Handle* missing = files_.handle("missing");
@@ -216,42 +217,45 @@ TEST_F(OpenModes, BadCallsGetTheirCodesAndChangeNothing) {
 }
 
 // The settings: refused on a closed handle, read-only while the file is open for reading,
-// stored and marked changed otherwise.
+// stored and marked changed otherwise, and written back.
 TEST_F(OpenModes, HeaderSettingsFollowTheOpenMode) {
   i18nuni_Handle* handle = files_.handle("shared");
-  uint16_t unit = 0;
-  uint32_t word = 0;
-  EXPECT_EQ(i18nuni_GetVersion(nullptr, &unit), UNIRC_BAD_HANDLE);
-  EXPECT_EQ(i18nuni_SetModuleId(nullptr, 1), UNIRC_BAD_HANDLE);
-  EXPECT_EQ(i18nuni_GetEscape(handle, &unit), UNIRC_NOT_OPEN);
-  EXPECT_EQ(i18nuni_SetEscape(handle, '~'), UNIRC_NOT_OPEN);
+  for (const HeaderSetting& setting : header_settings) {
+    SCOPED_TRACE(setting.name);
+    // A value that fills the field.
+    const uint32_t value = setting.width == 2 ? 0xFEDC : 0xFEDCBA98;
+    uint32_t word = 0;
+    EXPECT_EQ(setting.get(nullptr, &word), UNIRC_BAD_HANDLE);
+    EXPECT_EQ(setting.get(handle, &word), UNIRC_NOT_OPEN);
+    if (setting.set != nullptr) {
+      EXPECT_EQ(setting.set(nullptr, value), UNIRC_BAD_HANDLE);
+      EXPECT_EQ(setting.set(handle, value), UNIRC_NOT_OPEN);
+    }
+    ASSERT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_READ), UNIRC_OK);
+    EXPECT_EQ(setting.get(handle, nullptr), UNIRC_BAD_VALUE);
+    if (setting.set == nullptr) {
+      EXPECT_EQ(setting.get(handle, &word), UNIRC_OK);
+      EXPECT_EQ(word, 1u);
+      EXPECT_EQ(i18nuni_FileClose(handle), UNIRC_OK);
+      continue;
+    }
+    EXPECT_EQ(setting.set(handle, value), UNIRC_CANNOT_WRITE_FILE);
+    EXPECT_EQ(handle->entry->modified, 0u);
+    EXPECT_EQ(i18nuni_FileClose(handle), UNIRC_OK);
 
-  ASSERT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_READ), UNIRC_OK);
-  EXPECT_EQ(i18nuni_GetModuleId(handle, nullptr), UNIRC_BAD_VALUE);
-  EXPECT_EQ(i18nuni_SetStoreType(handle, 3), UNIRC_CANNOT_WRITE_FILE);
-  EXPECT_EQ(i18nuni_SetListSeparator(handle, ';'), UNIRC_CANNOT_WRITE_FILE);
-  EXPECT_EQ(i18nuni_SetEscape(handle, '~'), UNIRC_CANNOT_WRITE_FILE);
-  EXPECT_EQ(i18nuni_SetModuleId(handle, 9), UNIRC_CANNOT_WRITE_FILE);
-  EXPECT_EQ(handle->entry->modified, 0u);
-  EXPECT_EQ(i18nuni_FileClose(handle), UNIRC_OK);
-
-  ASSERT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_UPDATE), UNIRC_OK);
-  EXPECT_EQ(i18nuni_SetStoreType(handle, 3), UNIRC_OK);
-  EXPECT_EQ(i18nuni_SetListSeparator(handle, ';'), UNIRC_OK);
-  EXPECT_EQ(i18nuni_SetEscape(handle, '~'), UNIRC_OK);
-  EXPECT_EQ(i18nuni_SetModuleId(handle, 0xFFFFFFFF), UNIRC_OK);
-  EXPECT_EQ(handle->entry->modified, 1u);
-  EXPECT_EQ(i18nuni_FileClose(handle), UNIRC_OK);
-
-  ASSERT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_READ), UNIRC_OK);
-  EXPECT_EQ(i18nuni_GetStoreType(handle, &unit), UNIRC_OK);
-  EXPECT_EQ(unit, 3);
-  EXPECT_EQ(i18nuni_GetListSeparator(handle, &unit), UNIRC_OK);
-  EXPECT_EQ(unit, ';');
-  EXPECT_EQ(i18nuni_GetEscape(handle, &unit), UNIRC_OK);
-  EXPECT_EQ(unit, '~');
-  EXPECT_EQ(i18nuni_GetModuleId(handle, &word), UNIRC_OK);
-  EXPECT_EQ(word, 0xFFFFFFFFu);
+    ASSERT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_UPDATE), UNIRC_OK);
+    EXPECT_EQ(setting.set(handle, value), UNIRC_OK);
+    EXPECT_EQ(handle->entry->modified, 1u);
+    EXPECT_EQ(i18nuni_FileClose(handle), UNIRC_OK);
+    const std::vector<uint8_t> file = files_.contents("shared");
+    EXPECT_EQ(setting.width == 2 ? bytes::get16(file, setting.offset)
+                                 : bytes::get32(file, setting.offset),
+              value);
+    ASSERT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_READ), UNIRC_OK);
+    EXPECT_EQ(setting.get(handle, &word), UNIRC_OK);
+    EXPECT_EQ(word, value);
+    EXPECT_EQ(i18nuni_FileClose(handle), UNIRC_OK);
+  }
   EXPECT_EQ(i18nuni_HandleFree(handle), UNIRC_OK);
 }
 

@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "messages/message_file_bytes.h"
-#include "messages/message_files_fixture.h"
+#include "messages/one_key_file_test.h"
 #include "platform/io_faults.h"
 
 namespace {
@@ -23,20 +22,8 @@ namespace {
 namespace bytes = message_file_bytes;
 namespace fs = std::filesystem;
 
-bytes::File small_file() {
-  bytes::File file;
-  file.keys = {{0, u"key", u"value"}};
-  return file;
-}
-
-class WriteBack : public ::testing::Test {
+class WriteBack : public OneKeyFileTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(files_.made());
-    files_.write("file", small_file().bytes());
-  }
-  void TearDown() override { EXPECT_EQ(i18nuni_MsgCacheClear(), UNIRC_OK); }
-
   // Opens `name` for update, changes the module id and closes; the close's result.
   int32_t change_module_id(const std::string& name, uint32_t id) const {
     i18nuni_Handle* handle = files_.handle(name);
@@ -47,20 +34,18 @@ class WriteBack : public ::testing::Test {
     i18nuni_HandleFree(handle);
     return result;
   }
-
-  MessageFiles files_;
 };
 
 TEST_F(WriteBack, AFileThatCannotBeReplacedStaysAsItWasAndTheCloseSaysSo) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  const std::vector<uint8_t> before = files_.contents("file");
-  i18nuni_Handle* handle = files_.handle("file");
+  const std::vector<uint8_t> before = files_.contents("shared");
+  i18nuni_Handle* handle = files_.handle("shared");
   ASSERT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_UPDATE), UNIRC_OK);
   ASSERT_EQ(i18nuni_SetModuleId(handle, 1), UNIRC_OK);
   fs::permissions(files_.directory(), fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_EQ(i18nuni_FileClose(handle), UNIRC_CANNOT_WRITE_FILE);
   fs::permissions(files_.directory(), fs::perms::owner_all);
-  EXPECT_EQ(files_.contents("file"), before);
+  EXPECT_EQ(files_.contents("shared"), before);
   EXPECT_EQ(files_.listing().size(), 1u);
   // The handle is closed and the count dropped; the image keeps its change until reloaded.
   EXPECT_EQ(handle->open, 0);
@@ -76,16 +61,16 @@ TEST_F(WriteBack, TheNewFileKeepsTheOldOnesPermissions) {
   for (fs::perms perms : {fs::perms::owner_read | fs::perms::owner_write,
                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read}) {
-    fs::permissions(files_.path("file"), perms);
-    ASSERT_EQ(change_module_id("file", 2), UNIRC_OK);
-    EXPECT_EQ(fs::status(files_.path("file")).permissions(), perms);
+    fs::permissions(files_.path("shared"), perms);
+    ASSERT_EQ(change_module_id("shared", 2), UNIRC_OK);
+    EXPECT_EQ(fs::status(files_.path("shared")).permissions(), perms);
   }
 }
 
 TEST_F(WriteBack, ALinkedFileIsReplacedWhereTheLinkLeads) {
   MessageFiles elsewhere("tvu_message_link_target");
   ASSERT_TRUE(elsewhere.made());
-  elsewhere.write("real", small_file().bytes());
+  elsewhere.write("real", one_key_file().bytes());
   fs::create_symlink(elsewhere.path("real"), files_.path("link"));
   ASSERT_EQ(change_module_id("link", 3), UNIRC_OK);
   EXPECT_TRUE(fs::is_symlink(files_.path("link")));

@@ -1,6 +1,9 @@
 // The I/O-fault hook fails exactly the k-th file operation, in the armed way, and nothing
 // else: a short read reads what it reports, and later operations go on as usual.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -83,6 +86,28 @@ TEST_F(IoFaultHook, StaysPendingUntilItsOperationComesAndDisarms) {
   arm_io_fault(0, IoFault::failure);
   EXPECT_FALSE(io_fault_pending());
   EXPECT_EQ(open_size_and_read(path_).results, undisturbed);
+}
+
+// A halt stops the process just before the operation; resumed, the operation goes on as if
+// nothing had been armed.
+TEST_F(IoFaultHook, AHaltStopsTheProcessBeforeTheOperationAndLetsItGoOnWhenResumed) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    arm_io_fault(2, IoFault::halt);
+    const Outcome outcome = open_size_and_read(path_);
+    std::_Exit(outcome.results == std::vector<uint64_t>{1, file_bytes, read_bytes, read_bytes,
+                                                         read_bytes} && !io_fault_pending()
+                   ? 0
+                   : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  ::kill(child, SIGCONT);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

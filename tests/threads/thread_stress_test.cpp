@@ -17,7 +17,9 @@
 #include "collate/sort_table_cache.h"
 #include "convert/conversion_table.h"
 #include "messages/message_cache.h"
+#include "messages/message_file_bytes.h"
 #include "support/fresh_process.h"
+#include "support/scratch_directory.h"
 #include "support/utf16_strings.h"
 #include "talvekuni.h"
 
@@ -162,14 +164,49 @@ void work_out_expected() {
     expected.forms[form - 1] = normalised(form);
 }
 
+// Message files: a few shared by every thread, read only, each with its module id set to its
+// number; and one of its own for each thread, made and written back over and over.
+constexpr int shared_message_files = 4;
+std::u16string message_directory;
+
+void make_shared_message_files(const ScratchDirectory& directory) {
+  message_directory = u16(directory.path().string());
+  for (int i = 0; i < shared_message_files; ++i) {
+    message_file_bytes::File file;
+    file.sections = {{1, u"section"}};
+    for (int k = 0; k < 100; ++k)
+      file.keys.push_back({static_cast<uint16_t>(k % 2), u"key" + u16(std::to_string(k)), u"value"});
+    std::vector<uint8_t> bytes = file.bytes();
+    message_file_bytes::put32(bytes, message_file_bytes::module_id_at, static_cast<uint32_t>(i));
+    directory.write("shared" + std::to_string(i) + ".lcu", bytes);
+  }
+}
+
+i18nuni_Handle* get_message_handle(const std::string& name) {
+  const i18nuni_Request request{1, 0, 2};
+  i18nuni_Handle* handle = nullptr;
+  SCENARIO_CHECK(i18nuni_HandleGet(nullptr, units(message_directory), units(u16(name)), &request,
+                                   &handle) == UNIRC_OK);
+  return handle;
+}
+
+uint32_t module_id(const i18nuni_Handle* handle) {
+  uint32_t id = 0xFFFFFFFF;
+  SCENARIO_CHECK(i18nuni_GetModuleId(handle, &id) == UNIRC_OK);
+  return id;
+}
+
 // --- The operations a thread runs in turn. A later subsystem adds its handles here in a line.
 
 struct Worker {
   std::minstd_rand random;
+  int index;
   // Handles kept from one turn to the next, so that entries stay in use while other threads
   // load, evict and clear.
   uniconv_Handle* kept[2] = {nullptr, nullptr};
   unsigned next_kept = 0;
+  i18nuni_Handle* kept_message = nullptr;  // open for reading
+  uint32_t own_writes = 0;
 };
 
 int pick(Worker& worker, int count) {
@@ -187,6 +224,31 @@ void convert_on_a_shared_table(Worker& worker) {
   uniconv_Handle*& slot = worker.kept[worker.next_kept++ % 2];
   if (slot != nullptr) SCENARIO_CHECK(uniconv_HandleFree(slot) == UNIRC_OK);
   slot = handle;
+}
+
+// A shared file read through a new handle, which is kept open until the next turn frees it
+// (closing it as it goes).
+void read_a_shared_message_file(Worker& worker) {
+  const int file = pick(worker, shared_message_files);
+  i18nuni_Handle* handle = get_message_handle("shared" + std::to_string(file));
+  SCENARIO_CHECK(i18nuni_FileOpen(handle, I18NUNI_MODE_READ) == UNIRC_OK);
+  SCENARIO_CHECK(module_id(handle) == static_cast<uint32_t>(file));
+  if (worker.kept_message != nullptr) SCENARIO_CHECK(i18nuni_HandleFree(worker.kept_message) == UNIRC_OK);
+  worker.kept_message = handle;
+}
+
+// The thread's own file made anew, changed, written back and read again.
+void rewrite_own_message_file(Worker& worker) {
+  const std::string name = "own" + std::to_string(worker.index);
+  i18nuni_Handle* handle = get_message_handle(name);
+  const uint32_t id = ++worker.own_writes;
+  SCENARIO_CHECK(i18nuni_FileCreate(handle, 1, "stress") == UNIRC_OK);
+  SCENARIO_CHECK(i18nuni_SetModuleId(handle, id) == UNIRC_OK);
+  SCENARIO_CHECK(i18nuni_FileClose(handle) == UNIRC_OK);
+  SCENARIO_CHECK(i18nuni_FileOpen(handle, I18NUNI_MODE_READ) == UNIRC_OK);
+  SCENARIO_CHECK(module_id(handle) == id);
+  SCENARIO_CHECK(i18nuni_FileClose(handle) == UNIRC_OK);
+  SCENARIO_CHECK(i18nuni_HandleFree(handle) == UNIRC_OK);
 }
 
 void normalise(Worker& worker) {
@@ -217,6 +279,8 @@ struct Operation {
 
 constexpr Operation operations[] = {
     {"conversion handles", convert_on_a_shared_table},
+    {"shared message files read", read_a_shared_message_file},
+    {"own message files written", rewrite_own_message_file},
     {"normalisations", normalise},
     {"cache clears", clear_caches},
 };
@@ -253,12 +317,15 @@ void check_caches_released() {
 
 void stress(const char* scenario) {
   work_out_expected();
+  const ScratchDirectory directory("tvu_stress_messages");
+  SCENARIO_CHECK(directory.made());
+  make_shared_message_files(directory);
   std::atomic<uint64_t> done[operation_count] = {};
   std::latch start(thread_count);
   std::vector<std::thread> threads;
   for (int t = 0; t < thread_count; ++t) {
     threads.emplace_back([&, t] {
-      Worker worker{std::minstd_rand(static_cast<unsigned>(t + 1))};
+      Worker worker{std::minstd_rand(static_cast<unsigned>(t + 1)), t};
       start.arrive_and_wait();
       const auto deadline = std::chrono::steady_clock::now() + stress_time;
       uint64_t turns = 0;
@@ -269,6 +336,8 @@ void stress(const char* scenario) {
       } while (turns < operation_count || std::chrono::steady_clock::now() < deadline);
       for (uniconv_Handle* handle : worker.kept)
         if (handle != nullptr) SCENARIO_CHECK(uniconv_HandleFree(handle) == UNIRC_OK);
+      if (worker.kept_message != nullptr)
+        SCENARIO_CHECK(i18nuni_HandleFree(worker.kept_message) == UNIRC_OK);
     });
   }
   for (std::thread& thread : threads) thread.join();
