@@ -18,7 +18,16 @@ target_compile_options(tvu_library_flags INTERFACE
   -fvisibility=hidden)
 target_compile_definitions(tvu_library_flags INTERFACE TVU_BUILDING_LIBRARY)
 
-if(TVU_SANITIZE)
+# The fuzz build is a sanitizer build whose library objects also report their coverage to
+# libFuzzer; the targets in fuzz/ link its driver (-fsanitize=fuzzer).
+if(TVU_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TVU_FUZZ needs clang and its libFuzzer: CC=clang CXX=clang++")
+  endif()
+  target_compile_options(tvu_library_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+if(TVU_SANITIZE OR TVU_FUZZ)
   set(TVU_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
       -fno-sanitize=vptr -fno-omit-frame-pointer)
   add_compile_options(${TVU_SANITIZER_FLAGS})

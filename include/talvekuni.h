@@ -430,6 +430,24 @@ TVU_API int32_t TVU_CALL unictfrm_Soundex(char *output, int32_t output_size,
 /* A collation handle: a built-in collation, or the pages of a sort table file (.ust). */
 typedef struct unisort_Handle unisort_Handle;
 
+/* Makes a collation handle for a collation id (0 or more), or for the sort table file name
+ * (without extension; the handle carries the id, -2 for none) found by the request's table-file
+ * search in directory. Built-in ids need no request; the others share the file's loaded table
+ * through the sort-table cache. *handle_out is set to null first. Result 1, or
+ * UNIRC_BAD_COLLATION (unknown id, -2 without a name), UNIRC_BAD_REQUEST, UNIRC_NO_MEMORY,
+ * UNIRC_LOCK_FAILED, UNIRC_BAD_FILE_NAME, UNIRC_CANNOT_READ_FILE, UNIRC_FILE_TOO_SHORT,
+ * UNIRC_BAD_FILE_FORMAT (also for a page outside the data block), a code of the table-file
+ * search, or UNIRC_BAD_COLLATION_HANDLE for a null handle_out. */
+TVU_API int32_t TVU_CALL unisort_HandleGetById(int32_t id, const i18nuni_Request *request,
+                                               const unichar *directory, const unichar *name,
+                                               unisort_Handle **handle_out);
+/* Releases a handle; its table stays cached. UNIRC_BAD_COLLATION_HANDLE for a null handle,
+ * UNIRC_LOCK_FAILED when the sort-table-cache lock cannot be taken (the handle is kept). */
+TVU_API int32_t TVU_CALL unisort_HandleFree(unisort_Handle *handle);
+/* Turns the 128-byte header of a sort table file between most-significant-first and machine
+ * order (the 16-bit fields at 4 and 6 and the 32-bit fields at 8, 12, 80, 84, 96, 100). */
+TVU_API void TVU_CALL unisort_ByteSwapHeader(void *header);
+
 /* Releases every cached sort table that no handle uses. UNIRC_IN_USE when some stayed,
  * UNIRC_LOCK_FAILED when the sort-table-cache lock cannot be taken. */
 TVU_API int32_t TVU_CALL unisort_SrtCacheClear(void);
@@ -599,7 +617,52 @@ TVU_API int32_t TVU_CALL i18nuni_DeleteSection(i18nuni_Handle *handle, const uni
 
 /* --- i18nstrb, i18nargs: message composition --- */
 
+/* Argument list, laid out by the caller and set up by i18nargs_init. The argument words are
+ * 32 bits on 32-bit hosts and widen to pointers on 64-bit hosts, like the argument slots. */
+#define I18NARGS_TAG 0xBEEFBEEFu
+#define I18NARGS_MAX_ARGS 9
+typedef struct i18nargs_List {
+  uint32_t tag;        /* I18NARGS_TAG once initialised */
+  int32_t last_index;  /* 0-based index of the last argument; -1 when empty */
+  uintptr_t argument[I18NARGS_MAX_ARGS]; /* argument n in argument[n - 1]; the list does not
+                                            interpret it or own what it points to */
+} i18nargs_List;
+
+/* The argument functions give 0 for a null list and for one without the tag or with a last
+ * index outside -1..8; arguments are numbered from 1 and a zero value is never stored. */
+/* Sets the tag and an empty list: 1. */
+TVU_API int32_t TVU_CALL i18nargs_init(i18nargs_List *list);
+/* Appends value: the new count, or 0 when nine are held already. */
+TVU_API int32_t TVU_CALL i18nargs_add_arg(i18nargs_List *list, uintptr_t value);
+TVU_API int32_t TVU_CALL i18nargs_arg_count(const i18nargs_List *list);
+/* Argument n, or 0 when there is none. */
+TVU_API uintptr_t TVU_CALL i18nargs_get_arg(const i18nargs_List *list, int32_t n);
+/* Removes argument n and moves the later ones down by one: n. */
+TVU_API int32_t TVU_CALL i18nargs_delete_arg(i18nargs_List *list, int32_t n);
+/* Stores value as argument n: n. */
+TVU_API int32_t TVU_CALL i18nargs_replace_arg(i18nargs_List *list, int32_t n, uintptr_t value);
+/* Does nothing. */
+TVU_API void TVU_CALL i18nargs_list_args(const i18nargs_List *list);
+
+/* Copies the template into output (output_size units, terminator included), replacing %1 to
+ * %9, whose digit may be a decimal digit of any script, by the arguments' terminated UTF-16
+ * texts; a placeholder without its argument is dropped, "%%" gives "%", any other "%" stays.
+ * An argument is written whole or not at all. UNIRC_BUFFER_TOO_SMALL when the text is cut
+ * short (the output holds the pieces that fitted), UNIRC_BAD_BUFFER for a null output, size 0
+ * or null template. */
+TVU_API int32_t TVU_CALL i18nstrb_Compose(unichar *output, uint32_t output_size,
+                                          const unichar *template_text,
+                                          const i18nargs_List *list);
+
 /* --- unilang: language identifiers --- */
+
+/* Ids from the names of the built-in language table ("en_US", and the lower-case legacy name
+ * such as "english"), compared byte for byte: 0 for a null or unknown name. */
+TVU_API int32_t TVU_CALL unilang_GetLangIdFromISO(const char *iso_name);
+TVU_API int32_t TVU_CALL unilang_GetLangIdFromTalvek(const char *legacy_name);
+/* The table's own static names of an id; an empty text, never null, for an unknown id. */
+TVU_API const char *TVU_CALL unilang_GetISONameFromLangID(int32_t language_id);
+TVU_API const char *TVU_CALL unilang_GetTalvekNameFromLangID(int32_t language_id);
 
 /* --- unircsu, unicmprs: compression --- */
 

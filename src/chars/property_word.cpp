@@ -14,6 +14,11 @@ uint32_t character_property(const uint16_t* p) {
   return property_word(text::combine_surrogates(p[0], p[1]));
 }
 
+int32_t decimal_digit_value(uint16_t unit) {
+  if ((property_word(unit) & decimal_digit_flags) != decimal_digit_flags) return -1;
+  return numeric_value(unit);
+}
+
 int32_t bidi_class(uint32_t word) {
   if (word == 0 || word == noncharacter_word) return 1;
   return static_cast<int32_t>((word >> 24) & 0xFu);

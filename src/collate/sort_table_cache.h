@@ -3,7 +3,8 @@
 
 namespace tvu::collate {
 
-// The cache of loaded sort tables, guarded by the sort-table-cache semaphore.
+// The cache of loaded sort tables (LoadedSortTable payloads), guarded by the
+// sort-table-cache semaphore.
 tablefiles::TableCache& sort_table_cache();
 
 }  // namespace tvu::collate

@@ -5,33 +5,15 @@
 #include "convert/conversion_table.h"
 #include "frame/byte_swap.h"
 #include "frame/memory.h"
-#include "tablefiles/table_file_path.h"
+#include "tablefiles/table_file_reading.h"
 #include "platform/files.h"
 
 namespace tvu::convert {
 namespace {
 
-// An allocation for the table's blocks; when memory runs short the cache gives back the
-// tables no handle uses and the allocation is tried once more.
-void* allocate_block(uint32_t size) {
-  void* block = frame::allocate(size);
-  if (block == nullptr) {
-    tablefiles::clear_cache_locked(conversion_cache());
-    block = frame::allocate(size);
-  }
-  return block;
-}
-
-// Reads `size` bytes into a new block. -457 or -463 on failure, with nothing allocated.
+// Reads `size` bytes into a new block (tablefiles::read_table_block).
 int32_t read_block(platform::File* file, uint32_t size, void** out) {
-  void* block = allocate_block(size);
-  if (block == nullptr) return UNIRC_NO_MEMORY;
-  if (platform::read_file(file, block, size) != size) {
-    frame::release(block);
-    return UNIRC_FILE_TOO_SHORT;
-  }
-  *out = block;
-  return UNIRC_OK;
+  return tablefiles::read_table_block(conversion_cache(), file, size, out);
 }
 
 // Every page that the index names must lie inside its block of `size` bytes: the first and
@@ -107,10 +89,9 @@ int32_t check_header(ConversionTableHeader& header) {
 }  // namespace
 
 int32_t load_conversion_table(tablefiles::CacheEntry* entry) {
-  char name[tablefiles::path_bytes];
-  if (!tablefiles::host_form_of_path(entry->path, name)) return UNIRC_BAD_FILE_NAME;
-  platform::File* file = platform::open_file(name);
-  if (file == nullptr) return UNIRC_CANNOT_READ_FILE;
+  platform::File* file = nullptr;
+  const int32_t opened = tablefiles::open_table_file(entry->path, &file);
+  if (opened != UNIRC_OK) return opened;
   entry->open_mode = read_mode;
 
   auto& table = *static_cast<LoadedConversionTable*>(entry->payload);

@@ -1,7 +1,6 @@
 // Releasing a conversion handle and making custom handles.
 #include "convert/conversion_table.h"
 #include "convert/handle_memory.h"
-#include "frame/semaphores.h"
 
 namespace tvu::convert {
 namespace {
@@ -10,13 +9,10 @@ namespace {
 // reading). The loaded table stays cached until an insertion evicts it or the cache is
 // cleared.
 int32_t drop_reference(const Converter& handle) {
-  tablefiles::TableCache& cache = conversion_cache();
-  const frame::ScopedLock lock(cache.semaphore);
-  if (!lock.taken()) return UNIRC_CVT_LOCK_FAILED;
   auto* entry = static_cast<tablefiles::CacheEntry*>(handle.table_entry);
-  if (handle.holds_reference != 0 && entry->reader_count > 0) --entry->reader_count;
-  if (entry->reference_count > 0) --entry->reference_count;
-  return UNIRC_OK;
+  const int32_t result =
+      tablefiles::drop_reference(conversion_cache(), entry, handle.holds_reference != 0);
+  return result == UNIRC_LOCK_FAILED ? UNIRC_CVT_LOCK_FAILED : result;
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "convert/registry.h"
 #include "convert/table_names.h"
 #include "frame/byte_swap.h"
-#include "frame/semaphores.h"
 #include "tablefiles/table_file_path.h"
+#include "tablefiles/table_request.h"
 
 namespace tvu::convert {
 namespace {
@@ -41,44 +41,23 @@ void copy_header_values(Converter& handle, const tablefiles::CacheEntry& entry) 
                                           frame::load_be16(header.substitution));
 }
 
-void attach(Converter& handle, tablefiles::CacheEntry& entry, const Choice& choice) {
-  handle.table_entry = &entry;
-  handle.holds_reference = 1;
-  if (choice.take_header_values) copy_header_values(handle, entry);
-}
+void* new_payload() { return new_loaded_table(); }
 
-// The part of a request that needs a table: under the conversion-cache lock, share the
-// cached table of `path` or load it into a new cache entry.
+constexpr tablefiles::TableKind conversion_tables{new_payload, load_conversion_table,
+                                                  UNIRC_CVT_LOCK_FAILED, UNIRC_CVT_NO_MEMORY};
+
+// The part of a request that needs a table: the handle shares the cached table of `path` or
+// one newly loaded.
 int32_t share_or_load(Converter& handle, const uint16_t* path, const i18nuni_Request& request,
                       const Choice& choice) {
-  tablefiles::TableCache& cache = conversion_cache();
-  const frame::ScopedLock lock(cache.semaphore);
-  if (!lock.taken()) return UNIRC_CVT_LOCK_FAILED;
-
-  tablefiles::CacheEntry* entry = nullptr;
-  if (tablefiles::find_entry(cache, path, &request, &entry) == UNIRC_OK) {
-    ++entry->reference_count;
-    ++entry->reader_count;
-    tablefiles::touch_entry(cache, entry);
-    attach(handle, *entry, choice);
-    return UNIRC_OK;
-  }
-  if (tablefiles::make_entry(path, &request, &entry) != UNIRC_OK) return UNIRC_CVT_NO_MEMORY;
-  LoadedConversionTable* table = new_loaded_table();
-  if (table == nullptr) {
-    tablefiles::free_entry(entry);
-    return UNIRC_CVT_NO_MEMORY;
-  }
-  entry->payload = table;
-  const int32_t result = load_conversion_table(entry);
-  if (result != UNIRC_OK) {
-    release_loaded_table(table);
-    tablefiles::free_entry(entry);
-    return result;
-  }
-  attach(handle, *entry, choice);
-  tablefiles::insert_entry(cache, entry);
-  return UNIRC_OK;
+  return tablefiles::share_or_load(
+      conversion_cache(), conversion_tables, path, request,
+      [&handle, &choice](tablefiles::CacheEntry& entry) {
+        handle.table_entry = &entry;
+        handle.holds_reference = 1;
+        if (choice.take_header_values) copy_header_values(handle, entry);
+        return true;
+      });
 }
 
 int32_t get_handle(int32_t charset_id, const i18nuni_Request* request, const unichar* directory,
@@ -112,11 +91,9 @@ int32_t get_handle(int32_t charset_id, const i18nuni_Request* request, const uni
     choice.take_asked_id = true;
   }
 
-  if (request == nullptr) return UNIRC_BAD_REQUEST;
   uint16_t path[tablefiles::path_units];
-  const int32_t found = tablefiles::table_file_search(
-      path, tablefiles::path_units, static_cast<int32_t>(request->location_kind),
-      tablefiles::conversion_table, choice.table_name, directory, nullptr);
+  const int32_t found = tablefiles::path_of_request(path, request, tablefiles::conversion_table,
+                                                    choice.table_name, directory);
   if (found != UNIRC_OK) return found;
 
   Converter* handle = new_handle(*choice.descriptor);

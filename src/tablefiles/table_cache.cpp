@@ -67,6 +67,20 @@ int32_t find_entry(const TableCache& cache, const uint16_t* path,
 
 void touch_entry(TableCache& cache, CacheEntry* entry) { apply_age_rule(cache, entry); }
 
+void share_entry(TableCache& cache, CacheEntry* entry) {
+  ++entry->reference_count;
+  ++entry->reader_count;
+  touch_entry(cache, entry);
+}
+
+int32_t drop_reference(TableCache& cache, CacheEntry* entry, bool holds_reader) {
+  const frame::ScopedLock lock(cache.semaphore);
+  if (!lock.taken()) return UNIRC_LOCK_FAILED;
+  if (holds_reader && entry->reader_count > 0) --entry->reader_count;
+  if (entry->reference_count > 0) --entry->reference_count;
+  return UNIRC_OK;
+}
+
 int32_t insert_entry(TableCache& cache, CacheEntry* entry) {
   CacheEntry** oldest_link = nullptr;
   for (CacheEntry** link = &cache.head; *link != nullptr; link = &(*link)->next) {

@@ -51,6 +51,13 @@ int32_t find_entry(const TableCache& cache, const uint16_t* path,
                    const i18nuni_Request* request, CacheEntry** out);
 // Makes the entry the most recently used; the caller counts the new reference itself.
 void touch_entry(TableCache& cache, CacheEntry* entry);
+// A new handle shares a cached entry: one reference and one reader more, and the entry
+// becomes the most recently used.
+void share_entry(TableCache& cache, CacheEntry* entry);
+// A handle gives back its reference under the cache's semaphore: one reference less, and
+// one reader less when the handle holds one. UNIRC_LOCK_FAILED (nothing changed) when the
+// semaphore cannot be taken.
+int32_t drop_reference(TableCache& cache, CacheEntry* entry, bool holds_reader);
 // Evicts at most one unused entry (the oldest, the first met on a tie), then puts the entry
 // at the head. Result 1.
 int32_t insert_entry(TableCache& cache, CacheEntry* entry);

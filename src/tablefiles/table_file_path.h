@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "talvekuni.h"
+
 // Where table files live: the installation root from the environment, the paths of message
 // files, conversion tables and sort tables, and the directories of new message files.
 // Paths are UTF-16 with backslash separators; the platform layer turns those into the host's.
@@ -25,6 +27,12 @@ int32_t installation_root(uint16_t* out, int32_t count);
 int32_t table_file_search(uint16_t* out, int32_t count, int32_t location_kind,
                           int32_t file_kind, const uint16_t* name,
                           const uint16_t* inner_or_directory, const uint16_t* outer);
+
+// The path of a table file for a handle request: the table-file search into path_units
+// units, in the location the request names, for a conversion or sort table. UNIRC_BAD_REQUEST
+// for a null request, else the search's code.
+int32_t path_of_request(uint16_t* out, const i18nuni_Request* request, int32_t file_kind,
+                        const uint16_t* name, const uint16_t* directory);
 
 // The 8-bit host form of a path into path_bytes bytes; false when it does not fit or has no
 // exact host form (an unpaired surrogate, which the host conversion would replace, so that

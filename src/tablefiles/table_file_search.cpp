@@ -143,6 +143,13 @@ int32_t table_file_search(uint16_t* out, int32_t count, int32_t location_kind,
   return finish(path, out);
 }
 
+int32_t path_of_request(uint16_t* out, const i18nuni_Request* request, int32_t file_kind,
+                        const uint16_t* name, const uint16_t* directory) {
+  if (request == nullptr) return UNIRC_BAD_REQUEST;
+  return table_file_search(out, path_units, static_cast<int32_t>(request->location_kind),
+                           file_kind, name, directory, nullptr);
+}
+
 int32_t make_message_directories(const uint16_t* outer, const uint16_t* inner) {
   if (outer == nullptr || inner == nullptr) return UNIRC_BAD_LOCATION;
   char name[path_bytes];

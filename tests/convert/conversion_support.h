@@ -5,22 +5,13 @@
 
 #include <string>
 
+#include "support/owned_handle.h"
 #include "support/utf16_strings.h"
 #include "talvekuni.h"
 
 namespace convert_test {
 
-struct Handle {
-  uniconv_Handle* handle = nullptr;
-  Handle() = default;
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  ~Handle() {
-    if (handle != nullptr) uniconv_HandleFree(handle);
-  }
-  uniconv_Handle** out() { return &handle; }
-  operator uniconv_Handle*() const { return handle; }
-};
+using Handle = OwnedHandle<uniconv_Handle, uniconv_HandleFree>;
 
 inline int32_t get_by_name(const char16_t* table, Handle& h, int32_t id = -2) {
   i18nuni_Request request;

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "collate/collation_handle.h"
+#include "collate/sort_table_fixture.h"
 #include "convert/registry.h"
 #include "convert/table_names.h"
 #include "convert_tables/loaded_table.h"
@@ -19,6 +21,7 @@
 #include "messages/message_file_bytes.h"
 #include "messages/message_files_fixture.h"
 #include "support/fresh_process.h"
+#include "support/scratch_directory.h"
 #include "support/utf16_strings.h"
 
 namespace {
@@ -217,6 +220,94 @@ std::vector<SweptCall> conversion_calls() {
   };
   calls.insert(calls.end(), more.begin(), more.end());
   return calls;
+}
+
+// A collation-handle request fails with UNIRC_NO_MEMORY for the handle, the cache entry,
+// the loaded-table record and the page table; a table block is tried again after the cache
+// gave back its unused tables.
+const FailureCodes collation_handle_failure{{UNIRC_NO_MEMORY}, {}, false};
+const FailureCodes sort_table_handle_failure{{UNIRC_NO_MEMORY}, {}, true};
+
+// Notes what a collation handle holds: its id, options and mask, and the words of every page
+// of its page table.
+void note_collation(const unisort_Handle* handle, Outcome& outcome) {
+  outcome.note(handle->collation_id);
+  outcome.note(handle->options);
+  outcome.note(handle->level_mask);
+  const tvu::collate::PageTable* table = handle->page_table;
+  outcome.note(table->highest_page);
+  for (int32_t high = 0; high <= table->highest_page; ++high) {
+    const tvu::collate::Page page = table->pages[high];
+    if (page != nullptr) outcome.note(page, (2 + page[1] - page[0] + 1) * sizeof(uint32_t));
+  }
+}
+
+// The sort tables of the sweep, in a directory of their own.
+struct SortTables {
+  ScratchDirectory directory{"tvu_sweep_sort_tables"};
+  std::u16string folder = u16(directory.path().string());
+  std::string path(const std::string& name) const {
+    return (directory.path() / (name + ".ust")).string();
+  }
+};
+
+// Gets a collation handle of a sort table of `tables` (or of a built-in id when the name is
+// null), gives it to `use` and frees it, noting all in `outcome`.
+template <class Use>
+void with_collation(Outcome& outcome, const SortTables& tables, int32_t id, const char16_t* name,
+                    Use use) {
+  const i18nuni_Request request{1, 0, 2};  // in the directory given
+  unisort_Handle* handle = nullptr;
+  outcome.result = unisort_HandleGetById(id, name != nullptr ? &request : nullptr,
+                                         units(tables.folder), name ? units(name) : nullptr,
+                                         &handle);
+  if (outcome.result != UNIRC_OK) {
+    if (handle != nullptr) outcome.flaw = "a failed request left a handle";
+    return;
+  }
+  use(handle);
+  outcome.note(unisort_HandleFree(handle));
+}
+
+std::vector<SweptCall> collation_calls(const SortTables& tables) {
+  const auto use = [](Outcome& outcome) {
+    return [&outcome](const unisort_Handle* handle) { note_collation(handle, outcome); };
+  };
+  const auto built_in = [&tables, use] {
+    Outcome outcome;
+    with_collation(outcome, tables, 258, nullptr, use(outcome));
+    return outcome;
+  };
+  const auto file_based = [&tables, use] {
+    Outcome outcome;
+    with_collation(outcome, tables, 58, u"first", use(outcome));
+    return outcome;
+  };
+  const auto second_on_cached = [&tables, use] {
+    Outcome outcome;
+    with_collation(outcome, tables, -2, u"first", [&](const unisort_Handle* first) {
+      with_collation(outcome, tables, 72, u"first", use(outcome));
+      note_collation(first, outcome);
+    });
+    return outcome;
+  };
+  const auto beside_unused = [&tables, use] {
+    Outcome unused;
+    with_collation(unused, tables, -2, u"second", [](const unisort_Handle*) {});
+    if (unused.result != UNIRC_OK) return unused;
+    Outcome outcome;
+    with_collation(outcome, tables, -2, u"first", use(outcome));
+    return outcome;
+  };
+  return {
+      {"built-in collation handle", collation_handle_failure, {}, built_in},
+      {"file-based collation handle", sort_table_handle_failure, {tables.path("first")},
+       file_based},
+      {"second collation handle on a cached table", sort_table_handle_failure,
+       {tables.path("first")}, second_on_cached},
+      {"sort table load beside an unused table", sort_table_handle_failure,
+       {tables.path("first"), tables.path("second")}, beside_unused},
+  };
 }
 
 // --- Message files: handles, loads, write-backs and creates. A call that writes restores its
@@ -421,7 +512,9 @@ SweptCall edit_row(const std::string& row, const MessageFiles& files, const std:
                 look_up_keys(outcome, handle);
                 outcome.note(i18nuni_FileClose(handle));
               });
-              outcome.note(files.contents(name).data(), files.contents(name).size());
+              // All of the file but its time stamps, which follow the clock.
+              const std::vector<uint8_t> written = files.contents(name);
+              if (written.size() > 16) outcome.note(written.data() + 16, written.size() - 16);
             });
           }};
 }
@@ -489,11 +582,20 @@ std::vector<SweptCall> message_key_calls(const MessageFiles& files) {
 TEST(AllocationSweep, EveryAllocationOfEveryCallFailsCleanly) {
   run_in_fresh_process([] {
     SCENARIO_CHECK(allocation_sweep::install());
+    SortTables tables;
+    SCENARIO_CHECK(tables.directory.made());
+    // Two pages of different spans, and a file of one page.
+    tables.directory.write("first.ust", sort_table_fixture::file_of(
+                                            {{0, 0x20, {0x02096402, 0x02376402, 0x025C6402}},
+                                             {1, 0x00, {0x08650408, 0x08650402}}},
+                                            1));
+    tables.directory.write("second.ust", sort_table_fixture::small_file());
     const MessageFiles message_files("tvu_sweep_messages");
     SCENARIO_CHECK(message_files.made());
     std::vector<SweptCall> calls;
     for (const std::vector<SweptCall>& table :
-         {conversion_calls(), message_calls(message_files), message_key_calls(message_files)})
+         {conversion_calls(), collation_calls(tables), message_calls(message_files),
+          message_key_calls(message_files)})
       calls.insert(calls.end(), table.begin(), table.end());
     const allocation_sweep::Figures figures = allocation_sweep::sweep(calls);
     std::printf("allocation sweep: %" PRIu64 " calls, %" PRIu64 " failure points tried, %" PRIu64

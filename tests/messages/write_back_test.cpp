@@ -37,14 +37,15 @@ class WriteBack : public OneKeyFileTest {
 };
 
 TEST_F(WriteBack, AFileThatCannotBeReplacedStaysAsItWasAndTheCloseSaysSo) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   const std::vector<uint8_t> before = files_.contents("shared");
   i18nuni_Handle* handle = files_.handle("shared");
   ASSERT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_UPDATE), UNIRC_OK);
   ASSERT_EQ(i18nuni_SetModuleId(handle, 1), UNIRC_OK);
-  fs::permissions(files_.directory(), fs::perms::owner_read | fs::perms::owner_exec);
+  // The new file cannot be made beside the old one (a directory without write permission
+  // does this for every user but the superuser; the fault hook for all).
+  tvu::platform::arm_io_fault(1, tvu::platform::IoFault::failure);
   EXPECT_EQ(i18nuni_FileClose(handle), UNIRC_CANNOT_WRITE_FILE);
-  fs::permissions(files_.directory(), fs::perms::owner_all);
+  EXPECT_FALSE(tvu::platform::io_fault_pending());
   EXPECT_EQ(files_.contents("shared"), before);
   EXPECT_EQ(files_.listing().size(), 1u);
   // The handle is closed and the count dropped; the image keeps its change until reloaded.

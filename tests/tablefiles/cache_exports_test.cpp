@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "collate/sort_table.h"
 #include "collate/sort_table_cache.h"
 #include "convert/conversion_table.h"
 #include "frame/memory.h"
@@ -44,8 +45,6 @@ struct ClearCase {
   int32_t in_use_code;
 };
 
-void* new_block() { return tvu::frame::allocate(64); }
-
 // An empty message image, which the message cache's release routine takes apart.
 void* new_image() {
   auto* image = static_cast<tvu::messages::MessageImage*>(
@@ -58,8 +57,8 @@ const ClearCase clear_cases[] = {
     {"conversion", uniconv_CvtCacheClear, tvu::convert::conversion_cache,
      [] { return static_cast<void*>(tvu::convert::new_loaded_table()); }, UNIRC_CVT_IN_USE},
     {"message", i18nuni_MsgCacheClear, tvu::messages::message_cache, new_image, UNIRC_IN_USE},
-    {"sort table", unisort_SrtCacheClear, tvu::collate::sort_table_cache, new_block,
-     UNIRC_IN_USE},
+    {"sort table", unisort_SrtCacheClear, tvu::collate::sort_table_cache,
+     [] { return static_cast<void*>(tvu::collate::new_loaded_sort_table()); }, UNIRC_IN_USE},
 };
 
 TEST(CacheExports, ClearsReleaseUnusedEntriesAndKeepUsedOnes) {

@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+    python3 fuzz/make_corpus.py --build build
+
+BUILD is an ordinary build of the library (its shared library, its installation tree and
+talvek-uct-writer). The seeds come from the sample data: the mapping sources of
+data/charsets/ (small tables written by the build's table writer from a few lines of each,
+and text the library itself converts into every character set), the characters of
+data/upstream/ucd/3.1.0/UnicodeData.txt with decompositions and digit values, and the edge
+cases of the tests (overlong and cut UTF-8, lone surrogates, values past U+10FFFF).
+
+Every seed starts with the choice bytes its target reads first (see the comment at the top
+of each fuzz/<target>.cpp); the converter a conversion seed names is its index in the
+target's list: the tables of the installation tree by name, sorted, then the registry rows
+of src/convert/registry.cpp in their order, without the row of tables named by the caller.
+Running the script again gives the same files.
+"""
+import argparse
+import ctypes
+import os
+import re
+import shutil
+import struct
+import subprocess
+import tempfile
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parent.parent
+CORPUS = REPO / "fuzz" / "corpus"
+
+# Text in many scripts: every converter keeps some of it and substitutes the rest.
+SAMPLE = ("Hello, w\u00f6rld! \\~ \u00a5\u203e \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac "
+          "\u041a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430 \u65e5\u672c\u8a9e\u306e"
+          "\u30c6\u30ad\u30b9\u30c8 \u4e2d\u6587 \ud55c\uad6d\uc5b4 \uff76\uff80\uff76\uff85 "
+          "\uff21\uff22\uff23 \u20ac \u0e44\u0e17\u0e22 \u05e2\u05d1 \u0639\u0631\u0628\u064a "
+          "\ue000\U00020000")
+
+# UTF-8 edge cases of the text tests.
+UTF8_EDGES = [b"\xc0\xaf", b"\xe0\x80\xaf", b"\xf0\x80\x80\xaf", b"\xed\xa0\x80",
+              b"\xed\xa0\x80\xed\xb0\x80", b"\xf4\x8f\xbf\xbf", b"\xf4\x90\x80\x80", b"\xe2\x82",
+              b"\x80\x80A", b"\xf8\x88\x80\x80\x80", b"\xef\xbf\xbd\xef\xbf\xbf", b"\xc2"]
+
+# The table a table-driven id reads (checked against the library below), for the loader's
+# seeds of each family.
+FAMILY_TABLES = {6: "sjis", 7: "sjis", 9: "euccns", 10: "eucgb", 932: "cp932", 936: "cp936",
+                 949: "cp949", 950: "cp950", 48: "gb18030", 300: "cp300", 930: "cp300",
+                 835: "cp835", 937: "cp835", 834: "cp834"}
+
+
+def utf16le(text):
+    return text.encode("utf-16-le", "surrogatepass")
+
+
+def registry_ids():
+    """The registry rows' ids and built-in flags, in order."""
+    header = (REPO / "src/convert/registry.h").read_text()
+    named = {m[1]: int(m[2]) for m in re.finditer(r"constexpr int32_t (\w+) = (-?\d+);", header)}
+    source = (REPO / "src/convert/registry.cpp").read_text()
+    block = source[source.index("constexpr Row rows[]"):]
+    block = block[:block.index("};")]
+    rows = [(int(named.get(m[1], m[1])), int(m[2]))
+            for m in re.finditer(r"\{encoding_\w+, (-?\w+), (\d),", block)]
+    assert rows, "no registry rows found"
+    return [(i, b) for i, b in rows if i != named["generic_table_id"]]
+
+
+class Library:
+    """The public conversion functions of the built library."""
+
+    def __init__(self, build):
+        self.lib = ctypes.CDLL(str(build / "src/exports/libtalvekuni.so"))
+        self.lib.uniconv_unistreamToS.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int,
+                                                  ctypes.c_char_p, ctypes.c_void_p,
+                                                  ctypes.c_void_p]
+        self.lib.uniconv_unistreamFromS.argtypes = [ctypes.c_void_p, ctypes.c_char_p,
+                                                    ctypes.c_int, ctypes.c_char_p,
+                                                    ctypes.c_void_p, ctypes.c_void_p]
+
+    def handle(self, charset_id):
+        handle = ctypes.c_void_p()
+        result = self.lib.uniconv_HandleGet(charset_id, ctypes.byref(handle))
+        return handle if result == 1 else None
+
+    def handle_of_table(self, name):
+        request = (ctypes.c_uint32 * 3)()
+        self.lib.i18nuni_RequestSetDefaults(request)
+        handle = ctypes.c_void_p()
+        result = self.lib.uniconv_HandleGetU(-2, request, None, utf16le(name) + b"\0\0",
+                                             ctypes.byref(handle))
+        return handle if result == 1 else None
+
+    def from_unicode(self, handle, text):
+        units = utf16le(text) + b"\0\0"
+        out = ctypes.create_string_buffer(4 * len(units) + 8)
+        count = ctypes.c_int()
+        self.lib.uniconv_unistreamToS(handle, out, len(out), units, None, ctypes.byref(count))
+        return out.raw[:max(count.value - 1, 0)]
+
+    def to_unicode(self, handle, data):
+        out = ctypes.create_string_buffer(2 * len(data) + 8)
+        count = ctypes.c_int()
+        self.lib.uniconv_unistreamFromS(handle, out, len(out) // 2, data + b"\0", None,
+                                        ctypes.byref(count))
+        return out.raw[:2 * max(count.value - 1, 0)]
+
+
+def write(target, name, data):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data)
+
+
+def conversion_seeds(library, tables, rows):
+    """Seeds of to_utf16, from_utf16 and streams: the sample text in each character set."""
+    choices = [("table-" + t, lambda t=t: library.handle_of_table(t)) for t in tables]
+    choices += [("id%d" % i, lambda i=i: library.handle(i)) for i, _ in rows]
+    # Every registry row, and a few tables by name.
+    picked = [(k, c) for k, c in enumerate(choices) if not c[0].startswith("table-") or
+              c[0] in ("table-cp1252", "table-cp037", "table-cp932", "table-koi8")]
+    for n, (index, (label, get_handle)) in enumerate(picked):
+        handle = get_handle()
+        if handle is None:
+            raise SystemExit("no handle for " + label)
+        data = library.from_unicode(handle, SAMPLE)
+        units = library.to_unicode(handle, data) + utf16le("\ud800x\udc00")
+        library.lib.uniconv_HandleFree(handle)
+        size = (3, 7, 0xF0)[n % 3]
+        write("to_utf16", label, bytes([index, n & 1, size]) + data)
+        write("from_utf16", label, bytes([index, n & 1, size, n & 15]) + units)
+        plan = bytes([2, 5, 1, 9, 3, 0xF0]) + bytes([3, 17, 40, 41, 90, 200])
+        mode = 2 * (n & 1)
+        write("streams", label, bytes([index, mode]) + plan + (units if mode else data))
+
+
+def utf8_seeds():
+    text = SAMPLE.encode("utf-8")
+    write("utf8_readers", "sample", bytes([25, 40, 3]) + text)
+    write("utf8_readers", "sample-small", bytes([4, 200, 1]) + text)
+    for n, edge in enumerate(UTF8_EDGES):
+        write("utf8_readers", "edge%02d" % n, bytes([n % 5, len(edge) + 1, n % 3]) + b"a" + edge)
+    values = [ord(c) for c in SAMPLE] + [0xD800, 0xDFFF, 0xFFFF, 0x10FFFF, 0x110000, 0xFFFFFFFF]
+    for n, size in enumerate((25, 3, 8)):
+        chosen = values[n::2] if n else values
+        write("utf32_readers", "values%d" % n, bytes([size]) + struct.pack("<%dI" % len(chosen),
+                                                                           *chosen))
+    write("utf32_readers", "units", bytes([9]) + utf16le(SAMPLE + "\ud800\udc00\udc00"))
+
+
+def charset_name_seeds():
+    names = ["utf-8", "UTF-16BE", "utf-16le", "iso-10646-ucs-2", "Shift_JIS", "euc-jp",
+             "windows-31j", "gb2312", "cp1252", "IBM037", "windows-1250", "ISO-8859-1",
+             "iso_8859-1:1987", "latin-8859-15", "ansi_x3.4-1968", "macintosh", "hp-roman8",
+             "cp850", "cp437", "ibm-9999", "cp36"]
+    ids = [0, 1, 37, 437, 850, 1140, 1252, 1999, 2000, -1, -4]
+    for n, name in enumerate(names):
+        charset_id = ids[n % len(ids)] & 0xFFFFFFFF
+        write("charset_names", "name%02d" % n,
+              bytes([n % 20]) + struct.pack(">I", charset_id) + name.encode())
+
+
+def unicode_data():
+    for line in (REPO / "data/upstream/ucd/3.1.0/UnicodeData.txt").read_text().splitlines():
+        fields = line.split(";")
+        yield int(fields[0], 16), fields
+
+
+def character_seeds():
+    canonical, compatibility, digits, marks = [], [], [], []
+    for code, fields in unicode_data():
+        if 0xD800 <= code <= 0xDFFF:
+            continue
+        decomposition = fields[5]
+        if decomposition.startswith("<"):
+            compatibility.append(code)
+        elif decomposition:
+            canonical.append(code)
+        if fields[6]:
+            digits.append(code)
+        if fields[3] != "0":
+            marks.append(code)
+    texts = {
+        "canonical": canonical[::60],
+        "compatibility": compatibility[::200] + [0xFDFA],
+        "marks": [0x61] + marks[::40] + [0x62, 0x316, 0x301, 0x328],
+        "hangul": [0xAC00, 0x1100, 0x1161, 0x11A8, 0xD7A3, 0x1112, 0x1175],
+        "supplementary": [0x1D15E, 0x1D164, 0x2F800, 0x10400, 0x61, 0xD800],
+        "ascii": [ord(c) for c in "Hello, world: Caf\u00e9 \uff21\uff22"],
+    }
+    for n, (label, codes) in enumerate(sorted(texts.items())):
+        text = "".join(chr(c) for c in codes)
+        for form in (1, 2, 3, 4):
+            write("normalizer", "%s-form%d" % (label, form),
+                  bytes([form, (3, 25, 7, 12)[(n + form) % 4]]) + utf16le(text))
+    words = {
+        "digits": "".join(chr(c) for c in digits[::7]),
+        "latin": "Robert Rupert Tymczak Pfister Ashcraft",
+        "thai": "\u0e2a\u0e21\u0e0a\u0e32\u0e22 \u0e40\u0e1b\u0e47\u0e19",
+        "case": "\u00c0\u00e0\u01c5\u0130\u0131\U00010400\U00010428\uff21\uff41",
+        "width": "\uff76\uff9e\uff8a\uff9f\u3000\uff10\uffe5",
+        "hex": "0123456789abcdefABCDEF\uff10\uff41",
+    }
+    for n, (label, text) in enumerate(sorted(words.items())):
+        write("character_functions", label,
+              bytes([2 + n * 3, n * 5, n, 7 + n]) + struct.pack(">I", 0x12345 * (n + 1)) +
+              utf16le(text))
+
+
+def table_seeds(build, library, rows):
+    """Seeds of the loader: small tables written from a few lines of each mapping source,
+    each by table name and, for the families, through an id that reads that table."""
+    uses = [None] + [i for i, built_in in rows if not built_in]
+    writer = build / "tools/uct_writer/talvek-uct-writer"
+    with tempfile.TemporaryDirectory() as scratch:
+        scratch = Path(scratch)
+        tree = scratch / "root" / "charsets" / "unicode"
+        tree.mkdir(parents=True)
+        os.environ["TALVEKTEST"] = str(scratch / "root")
+
+        def small_table(name):
+            lines = (REPO / "data/charsets" / (name + ".map")).read_text().splitlines()
+            header = [l for l in lines if l.startswith("#")]
+            body = [l for l in lines if l and not l.startswith("#")]
+            # Some single bytes, then the first codes of the first pages of double bytes.
+            wide = [l for l in body if len(l.split()[0]) > 4]
+            chosen = list(dict.fromkeys(body[:40] + wide[:60:3]))
+            source = scratch / (name + ".map")
+            source.write_text("\n".join(header + chosen) + "\n")
+            table = scratch / (name + ".uct")
+            subprocess.run([str(writer), str(source), str(table)], check=True)
+            return table.read_bytes()
+
+        def seed(label, use, flags, table):
+            sample = SAMPLE.encode("utf-8")[:24]
+            write("table_loader", label, bytes([use, flags, 5, len(sample)]) + sample + table)
+
+        for n, name in enumerate(["cp1252", "cp037", "koi8", "iso88597", "cp864", "mac"]):
+            seed("name-" + name, 0, n & 1, (build / "root/charsets/unicode" /
+                                            (name + ".uct")).read_bytes())
+        for n, (charset_id, name) in enumerate(sorted(FAMILY_TABLES.items())):
+            table = small_table(name)
+            # The id must read this table: with only it in the tree the handle is granted.
+            shutil.copy(scratch / (name + ".uct"), tree / (name + ".uct"))
+            handle = library.handle(charset_id)
+            if handle is None:
+                raise SystemExit("id %d does not read %s" % (charset_id, name))
+            library.lib.uniconv_HandleFree(handle)
+            library.lib.uniconv_CvtCacheClear()
+            (tree / (name + ".uct")).unlink()
+            seed("id%d-%s" % (charset_id, name), uses.index(charset_id), n & 1, table)
+            seed("name-small-" + name, 0, n & 1, table)
+        del os.environ["TALVEKTEST"]
+
+
+def composition_seeds():
+    # Choice bytes: tag, last index, argument number, output size, argument count; then the
+    # arguments' units, each ended by 0, and the template.
+    templates = ["Table %1 has %2 rows in %3.", "%9%%%1%", "\u0966%\u0661 %\u0e52 100%",
+                 "%1%1%1%1%1%1%1%1"]
+    for i, template in enumerate(templates):
+        arguments = ["orders", "12 345", "日本"]
+        units = "".join(a + "\0" for a in arguments) + template
+        write("composition", f"template-{i}", bytes([1, 5, 3, 20 + 9 * i, 3]) + utf16le(units))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", type=Path, default=REPO / "build")
+    build = parser.parse_args().build.resolve()
+    os.environ["TALVEK"] = str(build / "root")
+    os.environ.pop("TALVEKTEST", None)
+    library = Library(build)
+    tables = sorted(p.stem for p in (build / "root/charsets/unicode").glob("*.uct"))
+    rows = registry_ids()
+    if CORPUS.exists():
+        shutil.rmtree(CORPUS)
+    conversion_seeds(library, tables, rows)
+    utf8_seeds()
+    charset_name_seeds()
+    character_seeds()
+    table_seeds(build, library, rows)
+    composition_seeds()
+
+
+if __name__ == "__main__":
+    main()
