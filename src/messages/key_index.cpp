@@ -23,7 +23,8 @@ constexpr uint32_t smallest_capacity = 16;
 
 }  // namespace
 
-struct KeyIndex {
+// The slots follow the header in the same block, so the header keeps their alignment.
+struct alignas(IndexSlot) KeyIndex {
   uint32_t mask;       // capacity - 1; the capacity is a power of two
   uint32_t count;      // slots in use
   uint32_t free_from;  // every entry numbered below is in use
@@ -42,7 +43,7 @@ uint32_t hash_of(const uint16_t* units, uint32_t length) {
 }
 
 uint32_t hash_of(const MessageImage& image, const KeyEntry& entry) {
-  return hash_of(key_text(image, entry), entry.key_length);
+  return hash_of(key_text(image, entry), key_string_length(image, entry));
 }
 
 // Room for `count` keys at most half full.

@@ -29,14 +29,20 @@ struct SoughtText {
 };
 inline SoughtText sought(const uint16_t* text) { return {text, measured_length(text, 0xFFFF)}; }
 
-// Whether the entry's key is the text: the same units and the same length (what unistrcmp
-// calls equal), read no further than the key's length.
+// Whether the entry's key is the text as unistrcmp tells it: the same units up to the NUL.
+// A loaded key may hold a NUL before its length says it ends; as a string it ends there.
+// Reads no further than the key's length (where the loader has checked that a NUL stands).
 inline bool key_equals(const MessageImage& image, const KeyEntry& entry, SoughtText text) {
-  if (entry.key_length != text.length) return false;
+  if (text.length > entry.key_length) return false;
   const uint16_t* key = key_text(image, entry);
   for (uint32_t i = 0; i < text.length; ++i)
     if (key[i] != text.units[i]) return false;
-  return true;
+  return key[text.length] == 0;
+}
+
+// The length of the entry's key as a string: up to its first NUL.
+inline uint32_t key_string_length(const MessageImage& image, const KeyEntry& entry) {
+  return static_cast<uint32_t>(text::length_bounded(key_text(image, entry), entry.key_length));
 }
 
 // The key text of a key number: eight upper-case hexadecimal digits and a NUL.

@@ -144,6 +144,26 @@ TEST_F(EditedFiles, TheCursorDoesNotOutliveAnOpen) {
   EXPECT_EQ(i18nuni_HandleFree(handle), UNIRC_OK);
 }
 
+// A loaded key may hold a NUL before its stored length ends; compared as unistrcmp compares
+// strings, it is the text before that NUL, for the walk and the key index alike.
+TEST_F(EditedFiles, AKeyHoldingANulIsTheStringBeforeIt) {
+  using namespace std::string_literals;
+  bytes::File file;
+  file.keys = {{0, u"ab\0cd"s, u"first"}, {0, u"abc", u"second"}};
+  files_.write("nul", file.bytes());
+  i18nuni_Handle* handle = files_.handle("nul");
+  ASSERT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_UPDATE), UNIRC_OK);
+  unichar value[16];
+  ASSERT_EQ(i18nuni_LookupByKey(handle, units(u"ab"), value, 16), UNIRC_OK);
+  EXPECT_EQ(u16(value), u"first");
+  EXPECT_EQ(i18nuni_LookupByKey(handle, units(u"abc"), value, 16), UNIRC_OK);
+  EXPECT_EQ(u16(value), u"second");
+  EXPECT_EQ(i18nuni_AddKey(handle, units(u"ab"), units(u"x")), UNIRC_KEY_EXISTS);
+  ASSERT_EQ(i18nuni_DeleteKey(handle, units(u"ab")), UNIRC_OK);
+  EXPECT_EQ(i18nuni_LookupByKey(handle, units(u"ab"), value, 16), UNIRC_KEY_NOT_FOUND);
+  EXPECT_EQ(i18nuni_HandleFree(handle), UNIRC_OK);
+}
+
 TEST(OneCallLookups, GetOpenReadCloseAndFreeAHandleOnAFileOfTheTree) {
   ScratchDirectory root("tvu_immed");
   ASSERT_TRUE(root.made());
