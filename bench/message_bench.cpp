@@ -89,13 +89,9 @@ void open_file(benchmark::State& state, uint32_t count, bool and_lookup) {
 }
 
 void register_all() {
-  const std::pair<KeyPlace, const char*> places[] = {{KeyPlace::first, "first"},
-                                                     {KeyPlace::middle, "middle"},
-                                                     {KeyPlace::last, "last"},
-                                                     {KeyPlace::absent, "absent"}};
-  for (const uint32_t count : {1000u, 50000u}) {
+  for (const uint32_t count : bench::message_counts) {
     const std::string keys = std::to_string(count);
-    for (const auto& [place, name] : places)
+    for (const auto& [place, name] : bench::key_places)
       benchmark::RegisterBenchmark(("ours/message_lookup/" + keys + "_keys_" + name).c_str(),
                                    lookup, count, place);
     benchmark::RegisterBenchmark(("ours/message_iteration/" + keys + "_keys").c_str(), iterate,

@@ -62,8 +62,18 @@ class MessageFile {
   bool made_ = true;
 };
 
-// Where in the file a looked-up key stands.
+// Where in the file a looked-up key stands, and the names the benchmarks give it.
 enum class KeyPlace { first, middle, last, absent };
+struct NamedPlace {
+  KeyPlace place;
+  const char* name;
+};
+inline constexpr NamedPlace key_places[] = {{KeyPlace::first, "first"},
+                                            {KeyPlace::middle, "middle"},
+                                            {KeyPlace::last, "last"},
+                                            {KeyPlace::absent, "absent"}};
+// The sizes of the files the benchmarks read.
+inline constexpr uint32_t message_counts[] = {1000, 50000};
 
 inline uint32_t key_number(KeyPlace place, uint32_t count) {
   switch (place) {

@@ -73,13 +73,9 @@ void build_index(benchmark::State& state, uint32_t count) {
 }
 
 void register_all() {
-  const std::pair<KeyPlace, const char*> places[] = {{KeyPlace::first, "first"},
-                                                     {KeyPlace::middle, "middle"},
-                                                     {KeyPlace::last, "last"},
-                                                     {KeyPlace::absent, "absent"}};
-  for (const uint32_t count : {1000u, 50000u}) {
+  for (const uint32_t count : bench::message_counts) {
     const std::string keys = std::to_string(count);
-    for (const auto& [place, name] : places) {
+    for (const auto& [place, name] : bench::key_places) {
       benchmark::RegisterBenchmark(("index/key_search/" + keys + "_keys_" + name).c_str(),
                                    indexed, count, place);
       benchmark::RegisterBenchmark(("walk/key_search/" + keys + "_keys_" + name).c_str(), walk,

@@ -69,7 +69,7 @@ int32_t iterate(i18nuni_Handle* handle, i18nuni_KeyIteration* record, Step step)
     // Found anew on every call: a section renamed in between is followed by its new name.
     const Section* named = find_section(*image, record->section);
     if (named == nullptr) return UNIRC_SECTION_NOT_FOUND;
-    if (named->number != 0) section = named->number;  // 0 wants keys of every section
+    section = named->number;
   }
   const EntryPlace place = reach(*image, *handle, step, section);
   if (place.entry == nullptr) {

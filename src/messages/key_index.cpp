@@ -53,10 +53,10 @@ uint32_t capacity_for(uint32_t count) {
   return capacity;
 }
 
+// At most 65535 keys are indexed, so a capacity is at most 131072 slots (2 MB).
 KeyIndex* new_index(uint32_t capacity) {
-  const uint64_t bytes = sizeof(KeyIndex) + uint64_t{capacity} * sizeof(IndexSlot);
-  if (bytes > UINT32_MAX) return nullptr;
-  auto* index = static_cast<KeyIndex*>(frame::allocate(static_cast<uint32_t>(bytes)));
+  const auto bytes = static_cast<uint32_t>(sizeof(KeyIndex) + capacity * sizeof(IndexSlot));
+  auto* index = static_cast<KeyIndex*>(frame::allocate(bytes));
   if (index == nullptr) return nullptr;
   index->mask = capacity - 1;
   index->count = 0;

@@ -79,7 +79,6 @@ int32_t reserve_key_room(MessageImage& image, uint32_t key_length, uint32_t valu
   }
   const bool needs_page = room.entry == nullptr;
   const uint32_t need = pool_need(key_length, value_length);
-  if (needs_page && image.header.block_count == 0xFFFF) return UNIRC_NO_ROOM;
   if (!room_in_file(image, need + (needs_page ? key_block_bytes : 0))) return UNIRC_NO_ROOM;
   const uint32_t first_page = image.header.first_entry / entries_per_page;
   if (!holds_page(image, first_page) && !(needs_page && first_page == pages))
@@ -93,11 +92,6 @@ int32_t reserve_key_room(MessageImage& image, uint32_t key_length, uint32_t valu
     room.entry = &room.new_page->entries[0];
   }
   return UNIRC_OK;
-}
-
-void give_back_key_room(KeyRoom& room) {
-  frame::release(room.new_page);
-  room = KeyRoom{nullptr, nullptr, nullptr};
 }
 
 void store_key(i18nuni_Handle& handle, MessageImage& image, const KeyRoom& room,

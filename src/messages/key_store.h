@@ -25,11 +25,10 @@ struct KeyRoom {
 // frees before it stores (it counts as free), or none. UNIRC_BAD_KEY for a key longer than
 // 512 units, UNIRC_BAD_VALUE for a value longer than 8192, UNIRC_NO_ROOM when the image
 // holds 65535 keys already, the pool or a page cannot be allocated, the file would pass
-// 4 GB, or no page holds the header's first entry number; nothing has changed then.
+// 4 GB, or no page holds the header's first entry number; nothing has changed then. A room
+// granted is taken by the store that follows at once (the page it may hold is the store's).
 int32_t reserve_key_room(MessageImage& image, uint32_t key_length, uint32_t value_length,
                          EntryPlace replaced, KeyRoom& room);
-// Gives back a room that will not be used.
-void give_back_key_room(KeyRoom& room);
 
 // Stores the key and value in the room, in this section (0: none).
 void store_key(i18nuni_Handle& handle, MessageImage& image, const KeyRoom& room,

@@ -69,6 +69,13 @@ TEST(Sections, SectionEditsRefuseWhatTheyCannotDo) {
   for (const Case& c : cases) EXPECT_EQ(c.result, c.expected) << c.what;
   EXPECT_EQ(sections(h), (std::vector<std::string>{"s:1"}));
   EXPECT_EQ(h.image.section_table_size, table_size({u"s"}));
+  // Numbers are 16-bit and never given twice: after 65535 there is none to give.
+  h.image.highest_section = 0xFFFF;
+  EXPECT_EQ(i18nuni_AddSection(&h.handle, units(u"t")), UNIRC_NO_ROOM);
+  EXPECT_EQ(i18nuni_AddKeyBySection(&h.handle, units(u"t"), units(u"k"), units(u"v")),
+            UNIRC_NO_ROOM);
+  EXPECT_EQ(sections(h), (std::vector<std::string>{"s:1"}));
+  EXPECT_EQ(h.header().key_count, 0);
 }
 
 TEST(Sections, AKeyTextExistsOnceWithoutASectionAndOnceInEachSection) {
