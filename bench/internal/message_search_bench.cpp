@@ -1,6 +1,7 @@
 // The key index beside the walk in slot order that defines every key search, on files of
 // 1,000 and 50,000 keys: the first, middle and last key stored and a key that is not there,
-// and the building of the index, which the first search on a loaded image pays.
+// and the building of the index, which a loaded image pays once it has been searched a few
+// times.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -68,7 +69,7 @@ void build_index(benchmark::State& state, uint32_t count) {
   if (!file.opened) return state.SkipWithError("no message file");
   for (auto _ : state) {
     release_key_index(file.image());
-    benchmark::DoNotOptimize(key_index(file.image()));
+    benchmark::DoNotOptimize(build_key_index(file.image()));
   }
 }
 

@@ -21,6 +21,11 @@ struct IndexSlot {
 
 constexpr uint32_t smallest_capacity = 16;
 
+// Searches an image answers by the walk before it builds its index: building costs about as
+// much as a dozen walks, so an image searched only a few times (a one-call lookup loads the
+// file for a single search) never pays for it.
+constexpr uint32_t walks_before_index = 8;
+
 }  // namespace
 
 // The slots follow the header in the same block, so the header keeps their alignment.
@@ -129,16 +134,20 @@ bool make_room(MessageImage& image, KeyIndex*& index) {
 }  // namespace
 
 const KeyIndex* key_index(MessageImage& image) {
-  KeyIndex* index = held_index(image);
-  if (index == nullptr) {
-    index = build(image);
-    if (index == nullptr) return nullptr;
-    KeyIndex* earlier = nullptr;
-    if (!published(image).compare_exchange_strong(earlier, index, std::memory_order_acq_rel,
-                                                  std::memory_order_acquire)) {
-      frame::release(index);
-      index = earlier;
-    }
+  if (KeyIndex* index = held_index(image); index != nullptr) return index;
+  std::atomic_ref<uint32_t> walked(image.searches_walked);
+  if (walked.fetch_add(1, std::memory_order_relaxed) < walks_before_index) return nullptr;
+  return build_key_index(image);
+}
+
+const KeyIndex* build_key_index(MessageImage& image) {
+  KeyIndex* index = build(image);
+  if (index == nullptr) return held_index(image);
+  KeyIndex* earlier = nullptr;
+  if (!published(image).compare_exchange_strong(earlier, index, std::memory_order_acq_rel,
+                                                std::memory_order_acquire)) {
+    frame::release(index);
+    return earlier;
   }
   return index;
 }
@@ -208,6 +217,7 @@ uint32_t free_entries_from(MessageImage& image) {
 
 void release_key_index(MessageImage& image) {
   frame::release(published(image).exchange(nullptr, std::memory_order_acq_rel));
+  std::atomic_ref<uint32_t>(image.searches_walked).store(0, std::memory_order_relaxed);
 }
 
 }  // namespace tvu::messages

@@ -12,10 +12,11 @@
 // entry number, in entry number order. The index holds those entries; among the ones that
 // match a search, the one with the lowest entry number is the one the walk meets first.
 //
-// The index is built by the first search on the image. Readers share an image without a
-// lock, so the one built first is published with a compare-exchange and a reader that lost
-// the race frees its own. Only the one writer of an image changes it, and the index with
-// it. Without memory for the index a search walks, which gives the same answer.
+// The first few searches on an image walk; the next one builds the index. Readers share an
+// image without a lock, so the index built first is published with a compare-exchange and a
+// reader that lost the race frees its own. Only the one writer of an image changes it, and
+// the index with it. Without memory for the index a search walks, which gives the same
+// answer.
 #include <cstdint>
 
 #include "messages/key_texts.h"
@@ -26,8 +27,11 @@ namespace tvu::messages {
 
 struct KeyIndex;
 
-// The image's index, built now if it has none yet; null when memory is short.
+// The image's index, built now when it has none and has been searched enough; null while
+// the search should walk (too few searches yet, or memory short).
 const KeyIndex* key_index(MessageImage& image);
+// The image's index, built now if it has none; null when memory is short.
+const KeyIndex* build_key_index(MessageImage& image);
 
 // The indexed entry with this key and section (or any_section) that comes first in scan
 // order; none when there is none.
@@ -44,7 +48,7 @@ void unindex_key(MessageImage& image, EntryPlace freed);
 // in use. 0 while the image has no index.
 uint32_t free_entries_from(MessageImage& image);
 
-// Frees the index; the next search builds it again from what the image holds then.
+// Frees the index; searches walk again, and build it anew from what the image holds then.
 void release_key_index(MessageImage& image);
 
 }  // namespace tvu::messages

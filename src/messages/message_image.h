@@ -110,6 +110,7 @@ struct MessageImage {
   uint32_t section_table_size;            // sum of section_record_bytes over the list
   uint16_t highest_section;               // highest section number given so far
   KeyIndex* key_index;                    // search index over the key pages (key_index.h)
+  uint32_t searches_walked;               // searches made by the walk while it had none
 };
 
 // The key and the value of an entry, NUL-terminated in the pool (a loaded file is refused

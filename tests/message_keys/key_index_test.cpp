@@ -106,6 +106,7 @@ TEST(KeyIndex, AgreesWithTheWalkThroughRandomEdits) {
       // Built again from what the image holds, the index still agrees.
       if (step % 500 == 0) tvu::messages::release_key_index(h.image);
     }
+    EXPECT_NE(h.image.key_index, nullptr) << "the searches never built the index";
   }
 }
 
