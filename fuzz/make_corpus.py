@@ -3,12 +3,13 @@
 
     python3 fuzz/make_corpus.py --build build
 
-BUILD is an ordinary build of the library (its shared library, its installation tree and
-talvek-uct-writer). The seeds come from the sample data: the mapping sources of
+BUILD is an ordinary build of the library (its shared library, its installation tree,
+talvek-uct-writer and talvek-msg-compiler). The seeds come from the sample data: the mapping sources of
 data/charsets/ (small tables written by the build's table writer from a few lines of each,
 and text the library itself converts into every character set), the characters of
 data/upstream/ucd/3.1.0/UnicodeData.txt with decompositions and digit values, and the edge
-cases of the tests (overlong and cut UTF-8, lone surrogates, values past U+10FFFF).
+cases of the tests (overlong and cut UTF-8, lone surrogates, values past U+10FFFF), and the
+message sources of data/locales/ with the files compiled from them.
 
 Every seed starts with the choice bytes its target reads first (see the comment at the top
 of each fuzz/<target>.cpp); the converter a conversion seed names is its index in the
@@ -282,6 +283,31 @@ def compression_seeds():
                                                           0x30, 0x42, 0xE0, 0x00, 0x41]))
 
 
+def message_seeds(build):
+    """Seeds of the message compiler (the sources of data/locales/ and a few edge cases) and
+    of the message loader (the files compiled from them, their times fixed so that the seeds
+    stay the same)."""
+    compiler = build / "tools/msg_compiler/talvek-msg-compiler"
+    sources = sorted((REPO / "data/locales").glob("*/*/*.msg"))
+    edges = {
+        "escapes": "@list-separator ;\nk = a\\lb\\tc\\n\\u00E9\\uD83D\\uDE00\n\\ lead = trail\\ \n",
+        "sections": "top = 1\n[b]\n[a]\nk = in a\n[b]\nk = in b\n[]\nlast = 2\n[empty]\n",
+    }
+    with tempfile.TemporaryDirectory() as scratch:
+        scratch = Path(scratch)
+        for n, source in enumerate(sources):
+            label = source.parent.parent.name + "-" + source.stem
+            text = source.read_bytes()
+            write("message_compiler", label, text)
+            fixed = scratch / (label + ".msg")
+            fixed.write_bytes(b"@created 0\n@modified 0\n" + text)
+            table = scratch / (label + ".lcu")
+            subprocess.run([str(compiler), str(fixed), str(table)], check=True)
+            write("message_loader", label, bytes([n & 1, (5, 0xF0)[n % 2]]) + table.read_bytes())
+        for label, text in edges.items():
+            write("message_compiler", label, text.encode("utf-8"))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, default=REPO / "build")
@@ -301,6 +327,7 @@ def main():
     composition_seeds()
     shaping_seeds()
     compression_seeds()
+    message_seeds(build)
 
 
 if __name__ == "__main__":

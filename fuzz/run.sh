@@ -47,6 +47,8 @@ fi
 dictionary_of() {
   case "$1" in
     table_loader) echo "$here/uct.dict" ;;
+    message_loader) echo "$here/lcu.dict" ;;
+    message_compiler) echo "$here/msg.dict" ;;
   esac
 }
 

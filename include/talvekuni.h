@@ -565,6 +565,106 @@ TVU_API int32_t TVU_CALL i18nuni_SetModuleId(i18nuni_Handle *handle, uint32_t mo
  * UNIRC_LOCK_FAILED when the message-cache lock cannot be taken. */
 TVU_API int32_t TVU_CALL i18nuni_MsgCacheClear(void);
 
+/* Lookups on an open handle. Keys are found in the order of the slots they were stored in
+ * (the first match wins); a search by key alone takes keys of every section. A value is
+ * copied with its NUL when it has at most size - 1 units, else UNIRC_BUFFER_TOO_SMALL and
+ * nothing is written; a null buffer it would fit gives UNIRC_BAD_BUFFER. A key number is the
+ * key of its eight upper-case hexadecimal digits (26 is "0000001A"). Codes: UNIRC_BAD_HANDLE,
+ * UNIRC_NOT_OPEN, UNIRC_BAD_SECTION and UNIRC_BAD_KEY for null names,
+ * UNIRC_SECTION_NOT_FOUND, UNIRC_KEY_NOT_FOUND. */
+TVU_API int32_t TVU_CALL i18nuni_LookupByKey(const i18nuni_Handle *handle, const unichar *key,
+                                             unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupByKeyNum(const i18nuni_Handle *handle, uint32_t number,
+                                                unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupBySection(const i18nuni_Handle *handle,
+                                                 const unichar *section, const unichar *key,
+                                                 unichar *buffer, int32_t size);
+/* The value's length in units, without the NUL; UNIRC_NULL_POINTER for a null length. */
+TVU_API int32_t TVU_CALL i18nuni_StrLenByKey(const i18nuni_Handle *handle, const unichar *key,
+                                             uint32_t *length);
+TVU_API int32_t TVU_CALL i18nuni_StrLenByKeyNum(const i18nuni_Handle *handle, uint32_t number,
+                                                uint32_t *length);
+TVU_API int32_t TVU_CALL i18nuni_StrLenBySection(const i18nuni_Handle *handle,
+                                                 const unichar *section, const unichar *key,
+                                                 uint32_t *length);
+/* One call that gets a handle on the file named as for i18nuni_HandleGet (default request),
+ * opens it for reading, looks up, closes and frees it; the codes of those calls too. */
+TVU_API int32_t TVU_CALL i18nuni_LookupByKeyImmed(const unichar *outer, const unichar *inner,
+                                                  const unichar *file, const unichar *key,
+                                                  unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupByKeyNumImmed(const unichar *outer, const unichar *inner,
+                                                     const unichar *file, uint32_t number,
+                                                     unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupBySectionImmed(const unichar *outer,
+                                                      const unichar *inner,
+                                                      const unichar *file,
+                                                      const unichar *section,
+                                                      const unichar *key, unichar *buffer,
+                                                      int32_t size);
+/* The key text of a key number and its NUL: UNIRC_BAD_VALUE for a null buffer,
+ * UNIRC_BUFFER_TOO_SMALL below 9 units. */
+TVU_API int32_t TVU_CALL i18nuni_ConvertKeyNumToStr(uint32_t number, unichar *buffer,
+                                                    int32_t size);
+
+/* Iteration record: the caller sets the buffers, their sizes in units and, for the keys of
+ * one section, filter and section; each call writes result and shortfall. */
+typedef struct i18nuni_KeyIteration {
+  const unichar *section; /* with filter != 0: only keys of the section of this name */
+  unichar *key;           /* receives the key and a NUL */
+  unichar *value;         /* receives the value and a NUL */
+  uint32_t unused;        /* neither read nor written */
+  int32_t key_size;
+  int32_t value_size;
+  int32_t filter;
+  int32_t result;    /* 1, UNIRC_KEY_BUFFER_SMALL, UNIRC_BUFFER_TOO_SMALL or UNIRC_BAD_BUFFER */
+  int32_t shortfall; /* units the too-small buffer lacked, its NUL included; else 0 */
+} i18nuni_KeyIteration;
+
+/* The first key, the last key, or the key after the handle's cursor, in slot order; the
+ * cursor moves to it even when a buffer is too small. UNIRC_NO_MORE_KEYS when there is none
+ * (then first and last empty the cursor); UNIRC_BAD_KEY for a null record;
+ * UNIRC_BAD_SECTION, UNIRC_SECTION_NOT_FOUND for the filter's section. */
+TVU_API int32_t TVU_CALL i18nuni_GetFirstKey(i18nuni_Handle *handle,
+                                             i18nuni_KeyIteration *record);
+TVU_API int32_t TVU_CALL i18nuni_GetNextKey(i18nuni_Handle *handle,
+                                            i18nuni_KeyIteration *record);
+TVU_API int32_t TVU_CALL i18nuni_GetLastKey(i18nuni_Handle *handle,
+                                            i18nuni_KeyIteration *record);
+
+/* Edits of a handle open for update or creation; the file is written back at close. Limits:
+ * keys of 512 units, values of 8192, section names of 512, 65535 keys. Texts are appended to
+ * the file's string pool, which never shrinks. A key may exist once without a section and
+ * once in each section; AddKey refuses a key that exists in any. UpdateKey stores the key
+ * without a section. A failed edit changes nothing. Codes: UNIRC_BAD_HANDLE, UNIRC_NOT_OPEN,
+ * UNIRC_BAD_SECTION (null or too long name), UNIRC_BAD_KEY (null or too long key),
+ * UNIRC_CANNOT_WRITE_FILE (open for reading), UNIRC_BAD_VALUE (null or too long value, null
+ * new name), UNIRC_KEY_NOT_FOUND, UNIRC_SECTION_NOT_FOUND, UNIRC_KEY_EXISTS,
+ * UNIRC_SECTION_EXISTS, UNIRC_NO_ROOM, UNIRC_NO_MEMORY. */
+TVU_API int32_t TVU_CALL i18nuni_AddKey(i18nuni_Handle *handle, const unichar *key,
+                                        const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_AddKeyNum(i18nuni_Handle *handle, uint32_t number,
+                                           const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_UpdateKey(i18nuni_Handle *handle, const unichar *key,
+                                           const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_UpdateKeyNum(i18nuni_Handle *handle, uint32_t number,
+                                              const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_DeleteKey(i18nuni_Handle *handle, const unichar *key);
+TVU_API int32_t TVU_CALL i18nuni_DeleteKeyNum(i18nuni_Handle *handle, uint32_t number);
+/* In a section: an add makes the section when it does not exist. */
+TVU_API int32_t TVU_CALL i18nuni_AddKeyBySection(i18nuni_Handle *handle, const unichar *section,
+                                                 const unichar *key, const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_UpdateKeyBySection(i18nuni_Handle *handle,
+                                                    const unichar *section, const unichar *key,
+                                                    const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_DeleteKeyBySection(i18nuni_Handle *handle,
+                                                    const unichar *section, const unichar *key);
+/* Sections are numbered 1, 2, ... as they are made, numbers never given twice. A rename
+ * keeps the section's keys; a delete removes them. */
+TVU_API int32_t TVU_CALL i18nuni_AddSection(i18nuni_Handle *handle, const unichar *name);
+TVU_API int32_t TVU_CALL i18nuni_UpdateSection(i18nuni_Handle *handle, const unichar *old_name,
+                                               const unichar *new_name);
+TVU_API int32_t TVU_CALL i18nuni_DeleteSection(i18nuni_Handle *handle, const unichar *name);
+
 /* --- i18nstrb, i18nargs: message composition --- */
 
 /* Argument list, laid out by the caller and set up by i18nargs_init. The argument words are

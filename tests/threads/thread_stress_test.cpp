@@ -110,10 +110,15 @@ constexpr char16_t converted_text[] = u"Thread stress: 0123456789 ABCDEFG abcdef
 constexpr char16_t normalised_text[] = u"e\u0301 \u1E0B\u0323 \uFB01 \u00C5\u0327 \uAC00 A";
 constexpr int form_count = 4;
 
+// The messages the build puts into the installation tree, read by the one-call lookups.
+constexpr const char16_t* message_languages[] = {u"eng", u"deu", u"jpn", u"ara"};
+constexpr int message_language_count = 4;
+
 // What one thread alone gets, worked out before the threads start.
 struct Expected {
   std::string bytes[table_count];
   std::u16string forms[form_count];
+  std::u16string messages[message_language_count];
 };
 Expected expected;
 
@@ -152,6 +157,15 @@ std::u16string normalised(int32_t form) {
   return std::u16string(out, static_cast<size_t>(length));
 }
 
+// Message 0x101 of the database messages in one language, by a one-call lookup.
+std::u16string tree_message(int language) {
+  char16_t value[128];
+  SCENARIO_CHECK(i18nuni_LookupByKeyNumImmed(units(message_languages[language]), units(u"win32"),
+                                             units(u"dbmsgs"), 0x101,
+                                             reinterpret_cast<unichar*>(value), 128) == UNIRC_OK);
+  return value;
+}
+
 void work_out_expected() {
   for (int table = 0; table < table_count; ++table) {
     uniconv_Handle* handle = nullptr;
@@ -162,6 +176,8 @@ void work_out_expected() {
   }
   for (int32_t form = 1; form <= form_count; ++form)
     expected.forms[form - 1] = normalised(form);
+  for (int language = 0; language < message_language_count; ++language)
+    expected.messages[language] = tree_message(language);
 }
 
 // Message files: a few shared by every thread, read only, each with its module id set to its
@@ -207,6 +223,7 @@ struct Worker {
   unsigned next_kept = 0;
   i18nuni_Handle* kept_message = nullptr;  // open for reading
   uint32_t own_writes = 0;
+  uint32_t own_edits = 0;
 };
 
 int pick(Worker& worker, int count) {
@@ -251,6 +268,67 @@ void rewrite_own_message_file(Worker& worker) {
   SCENARIO_CHECK(i18nuni_HandleFree(handle) == UNIRC_OK);
 }
 
+// Keys of a shared file looked up and walked through a handle of its own, while other threads
+// read the same image (and build its key index) at once; and a one-call lookup in the tree.
+void look_up_shared_messages(Worker& worker) {
+  const int file = pick(worker, shared_message_files);
+  i18nuni_Handle* handle = get_message_handle("shared" + std::to_string(file));
+  SCENARIO_CHECK(i18nuni_FileOpen(handle, I18NUNI_MODE_READ) == UNIRC_OK);
+  const int key = pick(worker, 100);
+  const std::u16string name = u"key" + u16(std::to_string(key));
+  unichar value[16];
+  SCENARIO_CHECK(i18nuni_LookupByKey(handle, units(name), value, 16) == UNIRC_OK);
+  SCENARIO_CHECK(u16(value) == u"value");
+  // Odd keys are in the section, even ones in none.
+  SCENARIO_CHECK(i18nuni_LookupBySection(handle, units(u"section"), units(name), value, 16) ==
+                 (key % 2 == 1 ? UNIRC_OK : UNIRC_KEY_NOT_FOUND));
+  SCENARIO_CHECK(i18nuni_LookupByKey(handle, units(u"absent"), value, 16) == UNIRC_KEY_NOT_FOUND);
+  unichar walked_key[16];
+  i18nuni_KeyIteration record{units(u"section"), walked_key, value, 0, 16, 16, 1, 0, 0};
+  int keys_in_section = 0;
+  for (int32_t r = i18nuni_GetFirstKey(handle, &record); r == UNIRC_OK;
+       r = i18nuni_GetNextKey(handle, &record))
+    ++keys_in_section;
+  SCENARIO_CHECK(keys_in_section == 50);
+  SCENARIO_CHECK(i18nuni_HandleFree(handle) == UNIRC_OK);
+  const int language = pick(worker, message_language_count);
+  SCENARIO_CHECK(tree_message(language) == expected.messages[language]);
+}
+
+// The thread's own file edited in update mode, written back and read again: each turn adds a
+// key, replaces the one before, removes the one before that, and moves keys through a
+// section; every few turns the file starts anew.
+void edit_own_message_file(Worker& worker) {
+  const std::string name = "edited" + std::to_string(worker.index);
+  i18nuni_Handle* handle = get_message_handle(name);
+  const uint32_t turn = worker.own_edits++ % 32;
+  SCENARIO_CHECK((turn == 0 ? i18nuni_FileCreate(handle, 1, "stress")
+                            : i18nuni_FileOpen(handle, I18NUNI_MODE_UPDATE)) == UNIRC_OK);
+  const std::u16string value = u"turn " + u16(std::to_string(turn));
+  SCENARIO_CHECK(i18nuni_AddKeyNum(handle, turn, units(value)) == UNIRC_OK);
+  if (turn >= 1) SCENARIO_CHECK(i18nuni_UpdateKeyNum(handle, turn - 1, units(u"again")) == UNIRC_OK);
+  if (turn >= 2) SCENARIO_CHECK(i18nuni_DeleteKeyNum(handle, turn - 2) == UNIRC_OK);
+  SCENARIO_CHECK(i18nuni_AddKeyBySection(handle, units(u"s"), units(value), units(u"in s")) ==
+                 UNIRC_OK);
+  if (turn % 4 == 3) SCENARIO_CHECK(i18nuni_DeleteSection(handle, units(u"s")) == UNIRC_OK);
+  SCENARIO_CHECK(i18nuni_FileClose(handle) == UNIRC_OK);
+  SCENARIO_CHECK(i18nuni_FileOpen(handle, I18NUNI_MODE_READ) == UNIRC_OK);
+  unichar found[16];
+  SCENARIO_CHECK(i18nuni_LookupByKeyNum(handle, turn, found, 16) == UNIRC_OK && u16(found) == value);
+  if (turn >= 1)
+    SCENARIO_CHECK(i18nuni_LookupByKeyNum(handle, turn - 1, found, 16) == UNIRC_OK &&
+                   u16(found) == u"again");
+  if (turn >= 2) SCENARIO_CHECK(i18nuni_LookupByKeyNum(handle, turn - 2, found, 16) == UNIRC_KEY_NOT_FOUND);
+  // The section holds the keys added since it was last removed.
+  unichar key[16];
+  i18nuni_KeyIteration record{units(u"s"), key, found, 0, 16, 16, 1, 0, 0};
+  uint32_t in_section = 0;
+  int32_t r = i18nuni_GetFirstKey(handle, &record);
+  for (; r == UNIRC_OK; r = i18nuni_GetNextKey(handle, &record)) ++in_section;
+  SCENARIO_CHECK(turn % 4 == 3 ? r == UNIRC_SECTION_NOT_FOUND : in_section == turn % 4 + 1);
+  SCENARIO_CHECK(i18nuni_HandleFree(handle) == UNIRC_OK);
+}
+
 void normalise(Worker& worker) {
   const int form = pick(worker, form_count);
   SCENARIO_CHECK(normalised(form + 1) == expected.forms[form]);
@@ -281,6 +359,8 @@ constexpr Operation operations[] = {
     {"conversion handles", convert_on_a_shared_table},
     {"shared message files read", read_a_shared_message_file},
     {"own message files written", rewrite_own_message_file},
+    {"shared message keys looked up", look_up_shared_messages},
+    {"own message files edited", edit_own_message_file},
     {"normalisations", normalise},
     {"cache clears", clear_caches},
 };
