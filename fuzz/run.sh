@@ -47,6 +47,7 @@ fi
 dictionary_of() {
   case "$1" in
     table_loader) echo "$here/uct.dict" ;;
+    sort_table_loader) echo "$here/ust.dict" ;;
   esac
 }
 
