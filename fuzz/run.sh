@@ -49,6 +49,7 @@ dictionary_of() {
     table_loader) echo "$here/uct.dict" ;;
     message_loader) echo "$here/lcu.dict" ;;
     message_compiler) echo "$here/msg.dict" ;;
+    sort_table_loader) echo "$here/ust.dict" ;;
   esac
 }
 

@@ -267,16 +267,20 @@ struct SortTables {
   }
 };
 
-// Gets a collation handle of a sort table of `tables` (or of a built-in id when the name is
-// null), gives it to `use` and frees it, noting all in `outcome`.
+// The folder of the build's installed sort tables.
+const std::string installed_sort_tables = std::string(TVU_ROOT_DIR) + "/collate/unicode";
+
+// Gets a collation handle of a sort table in `folder` (by `name`, or the one the id's row
+// names when it is null), or of a built-in id when there is no folder, gives it to `use` and
+// frees it, noting all in `outcome`.
 template <class Use>
-void with_collation(Outcome& outcome, const SortTables& tables, int32_t id, const char16_t* name,
-                    Use use) {
+void with_collation(Outcome& outcome, const std::u16string* folder, int32_t id,
+                    const char16_t* name, Use use) {
   const i18nuni_Request request{1, 0, 2};  // in the directory given
   unisort_Handle* handle = nullptr;
-  outcome.result = unisort_HandleGetById(id, name != nullptr ? &request : nullptr,
-                                         units(tables.folder), name ? units(name) : nullptr,
-                                         &handle);
+  outcome.result = unisort_HandleGetById(id, folder != nullptr ? &request : nullptr,
+                                         folder != nullptr ? units(*folder) : nullptr,
+                                         name ? units(name) : nullptr, &handle);
   if (outcome.result != UNIRC_OK) {
     if (handle != nullptr) outcome.flaw = "a failed request left a handle";
     return;
@@ -289,37 +293,48 @@ std::vector<SweptCall> collation_calls(const SortTables& tables) {
   const auto use = [](Outcome& outcome) {
     return [&outcome](const unisort_Handle* handle) { note_collation(handle, outcome); };
   };
-  const auto built_in = [&tables, use] {
+  const std::u16string* folder = &tables.folder;
+  const auto built_in = [use] {
     Outcome outcome;
-    with_collation(outcome, tables, 258, nullptr, use(outcome));
+    with_collation(outcome, nullptr, 258, nullptr, use(outcome));
     return outcome;
   };
-  const auto file_based = [&tables, use] {
+  const auto file_based = [folder, use] {
     Outcome outcome;
-    with_collation(outcome, tables, 58, u"first", use(outcome));
+    with_collation(outcome, folder, 58, u"first", use(outcome));
     return outcome;
   };
-  const auto second_on_cached = [&tables, use] {
+  // The row of id 259 names the installed table sjisbin, of many pages; the handle's group
+  // key of the long text (kana and ideographs among it) meets them.
+  const auto installed = [installed_folder = u16(installed_sort_tables)] {
     Outcome outcome;
-    with_collation(outcome, tables, -2, u"first", [&](const unisort_Handle* first) {
-      with_collation(outcome, tables, 72, u"first", use(outcome));
+    with_collation(outcome, &installed_folder, 259, nullptr, [&outcome](const unisort_Handle* h) {
+      note_collation(h, outcome);
+      note_group_key_of_long_text(h, outcome);
+    });
+    return outcome;
+  };
+  const auto second_on_cached = [folder, use] {
+    Outcome outcome;
+    with_collation(outcome, folder, -2, u"first", [&](const unisort_Handle* first) {
+      with_collation(outcome, folder, 72, u"first", use(outcome));
       note_collation(first, outcome);
     });
     return outcome;
   };
-  const auto beside_unused = [&tables, use] {
+  const auto beside_unused = [folder, use] {
     Outcome unused;
-    with_collation(unused, tables, -2, u"second", [](const unisort_Handle*) {});
+    with_collation(unused, folder, -2, u"second", [](const unisort_Handle*) {});
     if (unused.result != UNIRC_OK) return unused;
     Outcome outcome;
-    with_collation(outcome, tables, -2, u"first", use(outcome));
+    with_collation(outcome, folder, -2, u"first", use(outcome));
     return outcome;
   };
   // The group sort key of a text whose sort key is longer than the 256 words of its work area
   // allocates a work copy, the one allocation of comparison and sort keys.
-  const auto long_group_key = [&tables] {
+  const auto long_group_key = [] {
     Outcome outcome;
-    with_collation(outcome, tables, 0, nullptr, [&outcome](const unisort_Handle* handle) {
+    with_collation(outcome, nullptr, 0, nullptr, [&outcome](const unisort_Handle* handle) {
       note_group_key_of_long_text(handle, outcome);
     });
     return outcome;
@@ -329,6 +344,8 @@ std::vector<SweptCall> collation_calls(const SortTables& tables) {
       {"group sort key of a long text", collation_handle_failure, {}, long_group_key},
       {"file-based collation handle", sort_table_handle_failure, {tables.path("first")},
        file_based},
+      {"collation handle of an installed sort table by its id", sort_table_handle_failure,
+       {installed_sort_tables + "/sjisbin.ust"}, installed},
       {"second collation handle on a cached table", sort_table_handle_failure,
        {tables.path("first")}, second_on_cached},
       {"sort table load beside an unused table", sort_table_handle_failure,

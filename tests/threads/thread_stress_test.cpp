@@ -113,12 +113,41 @@ constexpr int form_count = 4;
 // The messages the build puts into the installation tree, read by the one-call lookups.
 constexpr const char16_t* message_languages[] = {u"eng", u"deu", u"jpn", u"ara"};
 constexpr int message_language_count = 4;
+// Collations by built-in id, by file-based id (several ids of one file) and by table name,
+// so that sort tables are shared, evicted and loaded again too.
+struct SharedCollation {
+  int32_t id;
+  const char16_t* name;  // null: the collation of the id
+};
+
+constexpr SharedCollation shared_collations[] = {
+    {0, nullptr},  {55, nullptr}, {258, nullptr},  {58, nullptr},  {59, nullptr},
+    {-2, u"rusdict"}, {63, nullptr}, {72, nullptr}, {74, nullptr}, {-2, u"turdict"},
+    {259, nullptr}, {263, nullptr}, {264, nullptr},
+};
+constexpr int collation_count = sizeof shared_collations / sizeof shared_collations[0];
+
+constexpr char16_t collated_text[] = u"\u00e7ay \u0401\u043b\u043a\u0430 \u0131l\u0131k "
+                                     u"\u65e5\u672c ch-ab \u3042\u30a2";
+constexpr char16_t other_collated_text[] = u"cay \u0415\u043b\u043a\u0430 Ilik \u65e5\u672c "
+                                           u"chab \u3042\u30a2";
+
+// What a collation makes of the texts: their order both ways, the sort key of one and the
+// group key of the other.
+struct Collated {
+  int32_t forward;
+  int32_t backward;
+  std::vector<uint32_t> key;
+  std::vector<uint16_t> group_key;
+  bool operator==(const Collated&) const = default;
+};
 
 // What one thread alone gets, worked out before the threads start.
 struct Expected {
   std::string bytes[table_count];
   std::u16string forms[form_count];
   std::u16string messages[message_language_count];
+  Collated collated[collation_count];
 };
 Expected expected;
 
@@ -166,6 +195,29 @@ std::u16string tree_message(int language) {
   return value;
 }
 
+int32_t get_collation(int collation, unisort_Handle** handle) {
+  const SharedCollation& c = shared_collations[collation];
+  i18nuni_Request request;
+  i18nuni_RequestSetDefaults(&request);
+  return unisort_HandleGetById(c.id, &request, nullptr, c.name ? units(c.name) : nullptr, handle);
+}
+
+Collated collate(const unisort_Handle* handle) {
+  Collated out;
+  out.forward = unisort_StringCompare(handle, units(collated_text), units(other_collated_text));
+  out.backward = unisort_StringCompare(handle, units(other_collated_text), units(collated_text));
+  uint32_t key[64];
+  int32_t length = 0;
+  SCENARIO_CHECK(unisort_SortkeyConstruct(handle, units(collated_text), key, 64, &length) ==
+                 UNIRC_OK);
+  out.key.assign(key, key + length);
+  uint16_t group_key[128];
+  SCENARIO_CHECK(unisort_GroupSortkeyConstruct(handle, units(other_collated_text), group_key, 128,
+                                               &length) == UNIRC_OK);
+  out.group_key.assign(group_key, group_key + length);
+  return out;
+}
+
 void work_out_expected() {
   for (int table = 0; table < table_count; ++table) {
     uniconv_Handle* handle = nullptr;
@@ -178,6 +230,12 @@ void work_out_expected() {
     expected.forms[form - 1] = normalised(form);
   for (int language = 0; language < message_language_count; ++language)
     expected.messages[language] = tree_message(language);
+  for (int collation = 0; collation < collation_count; ++collation) {
+    unisort_Handle* handle = nullptr;
+    SCENARIO_CHECK(get_collation(collation, &handle) == UNIRC_OK);
+    expected.collated[collation] = collate(handle);
+    SCENARIO_CHECK(unisort_HandleFree(handle) == UNIRC_OK);
+  }
 }
 
 // Message files: a few shared by every thread, read only, each with its module id set to its
@@ -222,6 +280,7 @@ struct Worker {
   uniconv_Handle* kept[2] = {nullptr, nullptr};
   unsigned next_kept = 0;
   i18nuni_Handle* kept_message = nullptr;  // open for reading
+  unisort_Handle* kept_collation = nullptr;
   uint32_t own_writes = 0;
   uint32_t own_edits = 0;
 };
@@ -241,6 +300,17 @@ void convert_on_a_shared_table(Worker& worker) {
   uniconv_Handle*& slot = worker.kept[worker.next_kept++ % 2];
   if (slot != nullptr) SCENARIO_CHECK(uniconv_HandleFree(slot) == UNIRC_OK);
   slot = handle;
+}
+
+// A collation handle compares and builds keys; it is kept until the next turn frees it.
+void collate_on_a_shared_table(Worker& worker) {
+  const int collation = pick(worker, collation_count);
+  unisort_Handle* handle = nullptr;
+  SCENARIO_CHECK(get_collation(collation, &handle) == UNIRC_OK);
+  SCENARIO_CHECK(collate(handle) == expected.collated[collation]);
+  if (worker.kept_collation != nullptr)
+    SCENARIO_CHECK(unisort_HandleFree(worker.kept_collation) == UNIRC_OK);
+  worker.kept_collation = handle;
 }
 
 // A shared file read through a new handle, which is kept open until the next turn frees it
@@ -357,6 +427,7 @@ struct Operation {
 
 constexpr Operation operations[] = {
     {"conversion handles", convert_on_a_shared_table},
+    {"collation handles", collate_on_a_shared_table},
     {"shared message files read", read_a_shared_message_file},
     {"own message files written", rewrite_own_message_file},
     {"shared message keys looked up", look_up_shared_messages},
@@ -418,6 +489,8 @@ void stress(const char* scenario) {
         if (handle != nullptr) SCENARIO_CHECK(uniconv_HandleFree(handle) == UNIRC_OK);
       if (worker.kept_message != nullptr)
         SCENARIO_CHECK(i18nuni_HandleFree(worker.kept_message) == UNIRC_OK);
+      if (worker.kept_collation != nullptr)
+        SCENARIO_CHECK(unisort_HandleFree(worker.kept_collation) == UNIRC_OK);
     });
   }
   for (std::thread& thread : threads) thread.join();
