@@ -74,6 +74,17 @@ TEST(ConversionHandles, TableNamesThatLeaveTheTreeAreRefused) {
               UNIRC_BAD_FILE_NAME);
     EXPECT_EQ(h.handle, nullptr);
   }
+  // Full-width full stops and solidi are no separators, and they must not become ones on the
+  // way to a code page that lacks them (its nearest look-alikes would be "." and "\").
+  const char16_t* const full_width_names[] = {
+      u"\uFF0E\uFF0E\uFF3C\uFF0E\uFF0E\uFF3C\uFF0E\uFF0E\uFF3Coutside",
+      u"\uFF0E\uFF0E\uFF0F\uFF0E\uFF0E\uFF0F\uFF0E\uFF0E\uFF0Foutside",
+  };
+  for (const char16_t* name : full_width_names) {
+    Handle h;
+    EXPECT_NE(uniconv_HandleGetU(-2, &request, nullptr, units(name), h.out()), UNIRC_OK);
+    EXPECT_EQ(h.handle, nullptr);
+  }
   // Where the caller names the directory, the same file is a table like any other.
   request.location_kind = 2;
   const std::string directory = scratch.string();
