@@ -5,27 +5,21 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_names.h"
 #include "platform/io_faults.h"
 
 namespace tvu::platform {
 namespace {
 
-// Copies `path` with backslashes turned into slashes; false when it does not fit.
+// The library's path in the host's form.
 bool host_path(const char* path, char (&out)[max_path_bytes]) {
-  uint32_t i = 0;
-  for (; path[i] != '\0'; ++i) {
-    if (i + 1 >= max_path_bytes) return false;
-    out[i] = path[i] == '\\' ? '/' : path[i];
-  }
-  out[i] = '\0';
-  return true;
+  return host_form_of(path, '\\', '/', out);
 }
 
 std::FILE* stream_of(File* file) { return reinterpret_cast<std::FILE*>(file); }
@@ -78,12 +72,6 @@ bool flush_directory_of(const char* path) {
 }
 
 int descriptor_of(const Replacement& replacement) { return static_cast<int>(replacement.file); }
-
-// Temporary names carry the process id and a count, so that processes and threads replacing
-// the same file never share one, and not the target's name, so that a name as long as the
-// system allows can still be replaced.
-constinit std::atomic<uint32_t> temporaries_made{0};
-constexpr int name_attempts = 16;
 
 }  // namespace
 
@@ -142,15 +130,13 @@ bool begin_replacement(const char* path, Replacement& replacement) {
   const mode_t mode = replaces ? (old_file.st_mode & 07777) : 0666;
   char directory[max_path_bytes];
   directory_of(replacement.target, directory);
-  for (int attempt = 0; attempt < name_attempts; ++attempt) {
+  for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
     const int length = std::snprintf(replacement.temporary, sizeof replacement.temporary,
                                      "%s/.tvu-%ld-%u.new", directory,
-                                     static_cast<long>(::getpid()),
-                                     temporaries_made.fetch_add(1, std::memory_order_relaxed));
+                                     static_cast<long>(::getpid()), next_temporary_number());
     if (length < 0 || static_cast<size_t>(length) >= sizeof replacement.temporary) break;
     replacement.file = ::open(replacement.temporary,
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-    // A name taken (a leftover of a process gone whose id came back) moves on to the next.
     if (replacement.file >= 0 || errno != EEXIST) break;
   }
   if (replacement.file < 0) {

@@ -2,23 +2,17 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdio>
 
+#include "platform/file_names.h"
 #include "platform/io_faults.h"
 
 namespace tvu::platform {
 namespace {
 
-// Copies `path` with slashes turned into backslashes; false when it does not fit.
+// The library's path in the host's form.
 bool host_path(const char* path, char (&out)[max_path_bytes]) {
-  uint32_t i = 0;
-  for (; path[i] != '\0'; ++i) {
-    if (i + 1 >= max_path_bytes) return false;
-    out[i] = path[i] == '/' ? '\\' : path[i];
-  }
-  out[i] = '\0';
-  return true;
+  return host_form_of(path, '/', '\\', out);
 }
 
 HANDLE handle_of(File* file) { return reinterpret_cast<HANDLE>(file); }
@@ -38,12 +32,6 @@ int directory_length(const char* path) {
 // What a new file takes over from the one it replaces, in the place of POSIX permissions.
 constexpr DWORD carried_attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-// Temporary names carry the process id and a count, so that processes and threads replacing
-// the same file never share one, and not the target's name, so that a name as long as the
-// system allows can still be replaced.
-constinit std::atomic<uint32_t> temporaries_made{0};
-constexpr int name_attempts = 16;
 
 }  // namespace
 
@@ -111,11 +99,10 @@ bool begin_replacement(const char* path, Replacement& replacement) {
                         (old_attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   const DWORD carried = replaces ? old_attributes & carried_attributes : 0;
   const int directory = directory_length(replacement.target);
-  for (int attempt = 0; attempt < name_attempts; ++attempt) {
+  for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
     const int length = std::snprintf(replacement.temporary, sizeof replacement.temporary,
                                      "%.*s.tvu-%lu-%u.new", directory, replacement.target,
-                                     GetCurrentProcessId(),
-                                     temporaries_made.fetch_add(1, std::memory_order_relaxed));
+                                     GetCurrentProcessId(), next_temporary_number());
     if (length < 0 || static_cast<size_t>(length) >= sizeof replacement.temporary) break;
     const HANDLE handle = CreateFileA(replacement.temporary, GENERIC_WRITE, 0, nullptr,
                                       CREATE_NEW, carried != 0 ? carried : FILE_ATTRIBUTE_NORMAL,
@@ -124,7 +111,6 @@ bool begin_replacement(const char* path, Replacement& replacement) {
       replacement.file = reinterpret_cast<intptr_t>(handle);
       return true;
     }
-    // A name taken (a leftover of a process gone whose id came back) moves on to the next.
     if (GetLastError() != ERROR_FILE_EXISTS) break;
   }
   replacement.temporary[0] = '\0';  // nothing of ours to remove
