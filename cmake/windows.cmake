@@ -10,11 +10,14 @@ add_link_options(-static)
 # version on.
 add_compile_definitions(_WIN32_WINNT=0x0600 WIN32_LEAN_AND_MEAN NOMINMAX)
 
-# tvu_windows_path(<variable> <path>): the path as a Windows program under wine sees it: the
-# drive Z: that wine maps to the root, and backslash separators.
+# tvu_windows_path(<variable> <path>): the path as a Windows program sees it, with backslash
+# separators; a path of a Linux build machine under the drive Z:, which wine maps to the root.
 function(tvu_windows_path variable path)
   string(REPLACE "/" "\\" path "${path}")
-  set(${variable} "Z:${path}" PARENT_SCOPE)
+  if(CMAKE_HOST_UNIX)
+    set(path "Z:${path}")
+  endif()
+  set(${variable} "${path}" PARENT_SCOPE)
 endfunction()
 
 if(CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX)
