@@ -11,6 +11,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* The version of the library this header belongs to; universn_GetLibVersion reports the same
+ * numbers at run time, so a program can tell a header from one library and a loaded library
+ * from another apart. The build takes the project's version from these lines. */
+#define TVU_VERSION_MAJOR 7
+#define TVU_VERSION_MINOR 0
+#define TVU_VERSION_STRING "7.0"
+
 #if defined(_WIN32) && !defined(_WIN64)
 #define TVU_CALL __stdcall
 #else
