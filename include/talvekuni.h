@@ -459,6 +459,56 @@ TVU_API void TVU_CALL unisort_ByteSwapHeader(void *header);
  * UNIRC_LOCK_FAILED when the sort-table-cache lock cannot be taken. */
 TVU_API int32_t TVU_CALL unisort_SrtCacheClear(void);
 
+/* Comparison: -1 when the first string sorts before the second, 0 when they are equal under
+ * the collation, 1 when it sorts after, 2 when it sorts after because the second string is a
+ * prefix of it. Strings are pointer and length in code units (DataCompare, DataPrefix) or
+ * terminated (StringCompare); a null string or a negative length is the empty string. A null
+ * handle gives 0 (and DataPrefix 0): there is no order without a collation. */
+TVU_API int32_t TVU_CALL unisort_DataCompare(const unisort_Handle *handle, const unichar *first,
+                                             int32_t first_length, const unichar *second,
+                                             int32_t second_length);
+TVU_API int32_t TVU_CALL unisort_StringCompare(const unisort_Handle *handle,
+                                               const unichar *first, const unichar *second);
+/* 1 when DataCompare gives 0 or 2: the first string begins with the second. */
+TVU_API int32_t TVU_CALL unisort_DataPrefix(const unisort_Handle *handle, const unichar *first,
+                                            int32_t first_length, const unichar *second,
+                                            int32_t second_length);
+
+/* Sort keys: the weight words of a terminated string (and, for strings with ignorable
+ * characters, the separator 3 and a word for each of them), in machine order, capacity and
+ * lengths in words. *length_out is set to 0 first; UNIRC_SORTKEY_TOO_SMALL when the key needs
+ * more than capacity words (nothing is written past them). A null string has the empty key;
+ * UNIRC_BAD_COLLATION_HANDLE for a null handle, UNIRC_BAD_BUFFER for a null length_out or a
+ * null key with a positive capacity. */
+TVU_API int32_t TVU_CALL unisort_SortkeyConstruct(const unisort_Handle *handle,
+                                                  const unichar *string, uint32_t *key,
+                                                  int32_t capacity, int32_t *length_out);
+/* The number of words SortkeyConstruct needs for the string; the same null rules. */
+TVU_API int32_t TVU_CALL unisort_SortkeySize(const unisort_Handle *handle, const unichar *string,
+                                             int32_t *size_out);
+/* -1, 0 or 1: the order DataCompare gives the keys' strings (1 where it gives 2). A null key or
+ * a negative length is the empty key; a null handle gives 0. */
+TVU_API int32_t TVU_CALL unisort_SortkeyCompare(const unisort_Handle *handle,
+                                                const uint32_t *key1, int32_t length1,
+                                                const uint32_t *key2, int32_t length2);
+/* Two key words as unsigned numbers: -1, 0 or 1; 0 for a null handle. */
+TVU_API int32_t TVU_CALL unisort_SortkeyElmtCompare(const unisort_Handle *handle,
+                                                    uint32_t element1, uint32_t element2);
+/* The group sort key of a terminated string: 16-bit units stored most significant byte first,
+ * to be compared byte by byte; equal strings have equal keys. A finished key is shorter than
+ * capacity (units); UNIRC_SORTKEY_TOO_SMALL otherwise, UNIRC_NO_MEMORY when a key of more than
+ * 256 words finds no memory for its work copy. A null string gives length 0; the other null
+ * rules are those of SortkeyConstruct. */
+TVU_API int32_t TVU_CALL unisort_GroupSortkeyConstruct(const unisort_Handle *handle,
+                                                       const unichar *string, uint16_t *units,
+                                                       int32_t capacity, int32_t *length_out);
+
+/* The secondary of a combining mark followed by count (1 or 2) further marks: returns the
+ * increment and writes the reference mark whose secondary it raises; a first mark with
+ * sequences, none of them this one, gives 1 and itself; any other 0 and 0xFFFF. 0 and nothing
+ * written for a null pointer. */
+TVU_API uint16_t TVU_CALL unicanon_GetWeight(const unichar *marks, int32_t count, unichar *out);
+
 /* --- i18nuni: message files --- */
 
 /* A message handle: one caller's view of a cached message file (.lcu). Every handle on the
@@ -522,6 +572,106 @@ TVU_API int32_t TVU_CALL i18nuni_SetModuleId(i18nuni_Handle *handle, uint32_t mo
  * UNIRC_LOCK_FAILED when the message-cache lock cannot be taken. */
 TVU_API int32_t TVU_CALL i18nuni_MsgCacheClear(void);
 
+/* Lookups on an open handle. Keys are found in the order of the slots they were stored in
+ * (the first match wins); a search by key alone takes keys of every section. A value is
+ * copied with its NUL when it has at most size - 1 units, else UNIRC_BUFFER_TOO_SMALL and
+ * nothing is written; a null buffer it would fit gives UNIRC_BAD_BUFFER. A key number is the
+ * key of its eight upper-case hexadecimal digits (26 is "0000001A"). Codes: UNIRC_BAD_HANDLE,
+ * UNIRC_NOT_OPEN, UNIRC_BAD_SECTION and UNIRC_BAD_KEY for null names,
+ * UNIRC_SECTION_NOT_FOUND, UNIRC_KEY_NOT_FOUND. */
+TVU_API int32_t TVU_CALL i18nuni_LookupByKey(const i18nuni_Handle *handle, const unichar *key,
+                                             unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupByKeyNum(const i18nuni_Handle *handle, uint32_t number,
+                                                unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupBySection(const i18nuni_Handle *handle,
+                                                 const unichar *section, const unichar *key,
+                                                 unichar *buffer, int32_t size);
+/* The value's length in units, without the NUL; UNIRC_NULL_POINTER for a null length. */
+TVU_API int32_t TVU_CALL i18nuni_StrLenByKey(const i18nuni_Handle *handle, const unichar *key,
+                                             uint32_t *length);
+TVU_API int32_t TVU_CALL i18nuni_StrLenByKeyNum(const i18nuni_Handle *handle, uint32_t number,
+                                                uint32_t *length);
+TVU_API int32_t TVU_CALL i18nuni_StrLenBySection(const i18nuni_Handle *handle,
+                                                 const unichar *section, const unichar *key,
+                                                 uint32_t *length);
+/* One call that gets a handle on the file named as for i18nuni_HandleGet (default request),
+ * opens it for reading, looks up, closes and frees it; the codes of those calls too. */
+TVU_API int32_t TVU_CALL i18nuni_LookupByKeyImmed(const unichar *outer, const unichar *inner,
+                                                  const unichar *file, const unichar *key,
+                                                  unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupByKeyNumImmed(const unichar *outer, const unichar *inner,
+                                                     const unichar *file, uint32_t number,
+                                                     unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupBySectionImmed(const unichar *outer,
+                                                      const unichar *inner,
+                                                      const unichar *file,
+                                                      const unichar *section,
+                                                      const unichar *key, unichar *buffer,
+                                                      int32_t size);
+/* The key text of a key number and its NUL: UNIRC_BAD_VALUE for a null buffer,
+ * UNIRC_BUFFER_TOO_SMALL below 9 units. */
+TVU_API int32_t TVU_CALL i18nuni_ConvertKeyNumToStr(uint32_t number, unichar *buffer,
+                                                    int32_t size);
+
+/* Iteration record: the caller sets the buffers, their sizes in units and, for the keys of
+ * one section, filter and section; each call writes result and shortfall. */
+typedef struct i18nuni_KeyIteration {
+  const unichar *section; /* with filter != 0: only keys of the section of this name */
+  unichar *key;           /* receives the key and a NUL */
+  unichar *value;         /* receives the value and a NUL */
+  uint32_t unused;        /* neither read nor written */
+  int32_t key_size;
+  int32_t value_size;
+  int32_t filter;
+  int32_t result;    /* 1, UNIRC_KEY_BUFFER_SMALL, UNIRC_BUFFER_TOO_SMALL or UNIRC_BAD_BUFFER */
+  int32_t shortfall; /* units the too-small buffer lacked, its NUL included; else 0 */
+} i18nuni_KeyIteration;
+
+/* The first key, the last key, or the key after the handle's cursor, in slot order; the
+ * cursor moves to it even when a buffer is too small. UNIRC_NO_MORE_KEYS when there is none
+ * (then first and last empty the cursor); UNIRC_BAD_KEY for a null record;
+ * UNIRC_BAD_SECTION, UNIRC_SECTION_NOT_FOUND for the filter's section. */
+TVU_API int32_t TVU_CALL i18nuni_GetFirstKey(i18nuni_Handle *handle,
+                                             i18nuni_KeyIteration *record);
+TVU_API int32_t TVU_CALL i18nuni_GetNextKey(i18nuni_Handle *handle,
+                                            i18nuni_KeyIteration *record);
+TVU_API int32_t TVU_CALL i18nuni_GetLastKey(i18nuni_Handle *handle,
+                                            i18nuni_KeyIteration *record);
+
+/* Edits of a handle open for update or creation; the file is written back at close. Limits:
+ * keys of 512 units, values of 8192, section names of 512, 65535 keys. Texts are appended to
+ * the file's string pool, which never shrinks. A key may exist once without a section and
+ * once in each section; AddKey refuses a key that exists in any. UpdateKey stores the key
+ * without a section. A failed edit changes nothing. Codes: UNIRC_BAD_HANDLE, UNIRC_NOT_OPEN,
+ * UNIRC_BAD_SECTION (null or too long name), UNIRC_BAD_KEY (null or too long key),
+ * UNIRC_CANNOT_WRITE_FILE (open for reading), UNIRC_BAD_VALUE (null or too long value, null
+ * new name), UNIRC_KEY_NOT_FOUND, UNIRC_SECTION_NOT_FOUND, UNIRC_KEY_EXISTS,
+ * UNIRC_SECTION_EXISTS, UNIRC_NO_ROOM, UNIRC_NO_MEMORY. */
+TVU_API int32_t TVU_CALL i18nuni_AddKey(i18nuni_Handle *handle, const unichar *key,
+                                        const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_AddKeyNum(i18nuni_Handle *handle, uint32_t number,
+                                           const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_UpdateKey(i18nuni_Handle *handle, const unichar *key,
+                                           const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_UpdateKeyNum(i18nuni_Handle *handle, uint32_t number,
+                                              const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_DeleteKey(i18nuni_Handle *handle, const unichar *key);
+TVU_API int32_t TVU_CALL i18nuni_DeleteKeyNum(i18nuni_Handle *handle, uint32_t number);
+/* In a section: an add makes the section when it does not exist. */
+TVU_API int32_t TVU_CALL i18nuni_AddKeyBySection(i18nuni_Handle *handle, const unichar *section,
+                                                 const unichar *key, const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_UpdateKeyBySection(i18nuni_Handle *handle,
+                                                    const unichar *section, const unichar *key,
+                                                    const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_DeleteKeyBySection(i18nuni_Handle *handle,
+                                                    const unichar *section, const unichar *key);
+/* Sections are numbered 1, 2, ... as they are made, numbers never given twice. A rename
+ * keeps the section's keys; a delete removes them. */
+TVU_API int32_t TVU_CALL i18nuni_AddSection(i18nuni_Handle *handle, const unichar *name);
+TVU_API int32_t TVU_CALL i18nuni_UpdateSection(i18nuni_Handle *handle, const unichar *old_name,
+                                               const unichar *new_name);
+TVU_API int32_t TVU_CALL i18nuni_DeleteSection(i18nuni_Handle *handle, const unichar *name);
+
 /* --- i18nstrb, i18nargs: message composition --- */
 
 /* Argument list, laid out by the caller and set up by i18nargs_init. The argument words are
@@ -573,7 +723,86 @@ TVU_API const char *TVU_CALL unilang_GetTalvekNameFromLangID(int32_t language_id
 
 /* --- unircsu, unicmprs: compression --- */
 
+/* RCSU: UTF-16 as bytes, ASCII and one window of 128 characters a byte each, anything else
+ * quoted or in a Unicode mode of byte pairs. Results: a count, or one of these failures.
+ * stop_out (may be null) receives the input position where the call stopped: the first
+ * unit not encoded, the byte or value that failed, just past the input for a cut input, and
+ * on success the end of the input (a string's terminator). */
+#define UNIRCSU_NO_ROOM (-1)      /* output too small, or full with input left */
+#define UNIRCSU_NONCHARACTER (-2) /* a unit or value 0xFFFE or 0xFFFF */
+#define UNIRCSU_TRUNCATED (-3)    /* the input ends inside a quote or a pair */
+#define UNIRCSU_BAD_BYTE (-4)     /* a byte 0x01..0x08, 0x0B or 0x10..0x1F in single-byte mode */
+
+/* Compresses in_length units into at most out_size - 1 bytes; returns the bytes written.
+ * When the stream does not fit, a buffer of at least 2 * in_length + 3 bytes receives the
+ * plain form (0x0F and every unit as two bytes) instead, unless the input holds a character
+ * U+E000..U+EFFF, which only the stream form carries. */
+TVU_API int32_t TVU_CALL unircsu_dataCompress(uint8_t *out, int32_t out_size, const unichar *in,
+                                              int32_t in_length, const unichar **stop_out);
+/* The string with its terminator, then one byte 0x00; returns the bytes with that byte. */
+TVU_API int32_t TVU_CALL unircsu_strCompress(uint8_t *out, int32_t out_size, const unichar *in,
+                                             const unichar **stop_out);
+/* Expands in_length bytes into at most out_size - 1 units (no terminator); returns the units
+ * written. A 0x0E or 0x0F that is the last byte is ignored. */
+TVU_API int32_t TVU_CALL unircsu_dataExpand(unichar *out, int32_t out_size, const uint8_t *in,
+                                            int32_t in_length, const uint8_t **stop_out);
+/* Expands a compressed string (ended by a 0x00 byte in single-byte mode or a 0x0000 value in
+ * Unicode mode) and terminates the output, on failure too; returns the units with the NUL.
+ * A quote of the value 0x0000 is the terminator cut into a quote: UNIRCSU_TRUNCATED, and
+ * nothing after it is read. */
+TVU_API int32_t TVU_CALL unircsu_strExpand(unichar *out, int32_t out_size, const uint8_t *in,
+                                           const uint8_t **stop_out);
+/* The units, with the NUL, that unircsu_strExpand writes for in given room enough. */
+TVU_API int32_t TVU_CALL unircsu_strLength(const uint8_t *in);
+
+/* Compact form: runs of 6..255 characters that share their high byte stored as the marker
+ * 0xFFFF, the header (high byte << 8 | count) and the low bytes two to a unit; every other
+ * unit as itself. Strings to compress must not hold 0xFFFF. stop_out (may be null) receives
+ * where the call stopped: the failing unit or run, on success the terminator. */
+#define UNICMPRS_FAILED (-1)        /* compressing: the input holds 0xFFFF, or no room */
+#define UNICMPRS_BAD_CHARACTER (-1) /* expanding: a run yields 0xFFFF or 0x0000 */
+#define UNICMPRS_OUTPUT_FULL (-2)   /* expanding: a character did not fit */
+#define UNICMPRS_TRUNCATED (-3)     /* expanding: the terminator stands inside a run */
+
+/* Compresses into out_size units with the terminator; returns the units written. On failure
+ * out holds the compressed form of the input before stop_out, terminated. */
+TVU_API int32_t TVU_CALL unicmprs_strCompress(unichar *out, int32_t out_size, const unichar *in,
+                                              const unichar **stop_out);
+/* The same in the string's own units (the compact form is never longer); stop_out receives
+ * the new terminator. A string holding 0xFFFF is left unchanged. */
+TVU_API int32_t TVU_CALL unicmprs_strCompressInPlace(unichar *string, unichar **stop_out);
+/* Expands into out_size units, the last kept for the terminator, which is written on every
+ * result; returns the units written with it. */
+TVU_API int32_t TVU_CALL unicmprs_strExpand(unichar *out, int32_t out_size, const unichar *in,
+                                            const unichar **stop_out);
+/* The units, with the terminator, that unicmprs_strExpand writes for in given room enough. */
+TVU_API int32_t TVU_CALL unicmprs_strLength(const unichar *in);
+/* 1 when in holds the marker 0xFFFF before its terminator, else 0. */
+TVU_API int32_t TVU_CALL unicmprs_strIsCompressed(const unichar *in);
+
 /* --- uniarbsn: Arabic shaping --- */
+
+/* Shaping writes each Arabic letter (U+0621..U+06FC) as the presentation form its neighbours
+ * call for (no ligatures are formed); ZWJ and ZWNJ steer the joining and are not written. The
+ * base form writes each presentation form (U+FB50..U+FBE9, U+FE70..U+FEFC) as its letters,
+ * with the ZWJ and ZWNJ that make shaping give the same forms again. Every other unit is
+ * copied. Sizes and lengths are in units; *output_length receives the units written, without
+ * a terminator. Results: UNIRC_OK; UNIRC_OUTPUT_TOO_SMALL when output_size < 1
+ * (*output_length 0) or when the output is full, even if the input ended there (what was
+ * written stays valid); UNIRC_NULL_POINTER for a missing output, output length, or counted
+ * input. The Data functions write no terminator; the others terminate the output, in its
+ * last unit when it is full (the length then counts the units before it), and read a null
+ * input as empty. */
+TVU_API int32_t TVU_CALL uniarbsn_DataToPosShape(unichar *output, int32_t output_size,
+                                                 const unichar *input, uint32_t input_length,
+                                                 uint32_t *output_length);
+TVU_API int32_t TVU_CALL uniarbsn_ToPosShape(unichar *output, int32_t output_size,
+                                             const unichar *input, uint32_t *output_length);
+TVU_API int32_t TVU_CALL uniarbsn_DataToBaseForm(unichar *output, int32_t output_size,
+                                                 const unichar *input, uint32_t input_length,
+                                                 uint32_t *output_length);
+TVU_API int32_t TVU_CALL uniarbsn_ToBaseForm(unichar *output, int32_t output_size,
+                                             const unichar *input, uint32_t *output_length);
 
 #ifdef __cplusplus
 }
