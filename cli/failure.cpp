@@ -31,8 +31,8 @@ void fail_usage(const std::string& message) { throw Failure{exit_usage, message}
 
 void fail_input(const std::string& message) { throw Failure{exit_input_problem, message}; }
 
-void fail_library(const std::string& what, int32_t code) {
-  std::string message = what + ": " + describe_result(code);
+void fail_library(const std::string& what, int32_t code, CodeScheme scheme) {
+  std::string message = what + ": " + describe_result(code, scheme);
   if (may_come_from_the_tree(code)) message += "\n" + installation_tree_hint();
   fail_input(message);
 }

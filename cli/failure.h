@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "result_codes.h"
+
 namespace talvek_uni {
 
 enum ExitCode : int { exit_success = 0, exit_input_problem = 1, exit_usage = 2 };
@@ -17,7 +19,8 @@ struct Failure {
 [[noreturn]] void fail_input(const std::string& message);
 // A library call that returned `code`: "<what>: <name> (<code>): <meaning>", with a hint
 // about TALVEK where the code may come from a missing installation tree.
-[[noreturn]] void fail_library(const std::string& what, int32_t code);
+[[noreturn]] void fail_library(const std::string& what, int32_t code,
+                               CodeScheme scheme = CodeScheme::library);
 
 // What TALVEK names, or a sentence that says how to set it; for messages about table files.
 std::string installation_tree_hint();

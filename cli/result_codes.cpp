@@ -5,7 +5,8 @@
 namespace talvek_uni {
 namespace {
 
-#define ROW(code, meaning) {code, #code, meaning}
+#define ROW(code, meaning) {CodeScheme::library, code, #code, meaning}
+#define SCHEME_ROW(scheme, code, meaning) {CodeScheme::scheme, code, #code, meaning}
 
 constexpr ResultCode result_codes[] = {
     ROW(UNIRC_OK, "success"),
@@ -69,25 +70,36 @@ constexpr ResultCode result_codes[] = {
     ROW(UNIRC_CVT_NO_CONVERTER, "the conversion handle holds no converter"),
     ROW(UNIRC_CVT_SUBSTITUTED_AND_SHORT,
         "characters were substituted and the output ran out"),
-    ROW(UNIUTF_ILL_FORMED, "the text is not well-formed in its encoding form"),
-    ROW(UNIUTF_OUTPUT_TOO_SMALL, "the output is too small"),
-    ROW(UNIUTF_NO_SUCCESSOR_IN_PLANE, "the character has no successor in its plane"),
-    ROW(UNIUTF_NO_SUCCESSOR, "the character has no successor"),
-    ROW(UNIUTF_OVERLONG, "the UTF-8 text holds an overlong form"),
+    SCHEME_ROW(utf, UNIUTF_ILL_FORMED, "the text is not well-formed in its encoding form"),
+    SCHEME_ROW(utf, UNIUTF_OUTPUT_TOO_SMALL, "the output is too small"),
+    SCHEME_ROW(utf, UNIUTF_NO_SUCCESSOR_IN_PLANE, "the character has no successor in its plane"),
+    SCHEME_ROW(utf, UNIUTF_NO_SUCCESSOR, "the character has no successor"),
+    SCHEME_ROW(utf, UNIUTF_OVERLONG, "the UTF-8 text holds an overlong form"),
+    SCHEME_ROW(rcsu, UNIRCSU_NO_ROOM, "the output is too small"),
+    SCHEME_ROW(rcsu, UNIRCSU_NONCHARACTER, "the text holds U+FFFE or U+FFFF"),
+    SCHEME_ROW(rcsu, UNIRCSU_TRUNCATED, "the compressed text ends inside a quote or a pair"),
+    SCHEME_ROW(rcsu, UNIRCSU_BAD_BYTE, "the compressed text holds a byte that no tag uses"),
+    SCHEME_ROW(compact, UNICMPRS_FAILED,
+               "the text holds U+FFFF, which the compact form cannot hold, or a run yields "
+               "U+FFFF or U+0000 when expanded"),
+    SCHEME_ROW(compact, UNICMPRS_OUTPUT_FULL, "the output is too small"),
+    SCHEME_ROW(compact, UNICMPRS_TRUNCATED, "the compacted text ends inside a run"),
 };
 
 #undef ROW
+#undef SCHEME_ROW
 
 }  // namespace
 
-const ResultCode* find_result_code(int32_t code) {
+const ResultCode* find_result_code(int32_t code, CodeScheme scheme) {
   for (const ResultCode& row : result_codes)
-    if (row.code == code) return &row;
+    if (row.code == code && (row.scheme == scheme || row.scheme == CodeScheme::library))
+      return &row;
   return nullptr;
 }
 
-std::string describe_result(int32_t code) {
-  const ResultCode* row = find_result_code(code);
+std::string describe_result(int32_t code, CodeScheme scheme) {
+  const ResultCode* row = find_result_code(code, scheme);
   if (row == nullptr) return "result " + std::to_string(code) + " (a code this tool does not know)";
   return std::string(row->name) + " (" + std::to_string(code) + "): " + row->meaning;
 }

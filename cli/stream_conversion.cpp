@@ -178,7 +178,7 @@ void StreamConversion::fail_decoding(const Piece& piece, size_t at, const Step& 
                 " have no mapping to Unicode in " + settings_.from.display_name
           : "ill-formed " + settings_.from.display_name + " input, starting with the bytes " +
                 bytes;
-  fail_input(where + what + " (" + describe_result(step.result) + ")");
+  fail_input(where + what + " (" + describe_result(step.result, CodeScheme::utf) + ")");
 }
 
 void StreamConversion::fail_encoding(const Piece& piece, size_t at, const Step& step) {
@@ -194,7 +194,7 @@ void StreamConversion::fail_encoding(const Piece& piece, size_t at, const Step& 
                          : " is a surrogate without its pair, which cannot be written in ";
   fail_input(piece.name + ": byte " + std::to_string(begin) + ": " + character + " (bytes " +
              bytes + ")" + what + settings_.to.display_name + " (" +
-             describe_result(step.result) + ")");
+             describe_result(step.result, CodeScheme::utf) + ")");
 }
 
 }  // namespace talvek_uni

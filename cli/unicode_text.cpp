@@ -24,8 +24,8 @@ Units units_of_utf8(const std::string& text, const std::string& where) {
       const size_t offset = at + read;
       if (result == UNIUTF_OVERLONG || result == UNIUTF_ILL_FORMED)
         fail_input(where + ": byte " + std::to_string(offset) +
-                   ": the text is not well-formed UTF-8 (" + describe_result(result) + ")");
-      fail_input(where + ": " + describe_result(result));
+                   ": the text is not well-formed UTF-8 (" + describe_result(result, CodeScheme::utf) + ")");
+      fail_input(where + ": " + describe_result(result, CodeScheme::utf));
     }
     units.append(piece.data(), static_cast<size_t>(result));
     at += read;
@@ -46,7 +46,7 @@ std::string utf8_of_units(const Units& units) {
     const unichar* stop = nullptr;
     const int32_t written =
         uniutf8_unistrToUTF8(piece.data(), static_cast<int32_t>(piece.size()), rest.c_str() + at, &stop);
-    if (written < 0) fail_input("cannot write the text as UTF-8: " + describe_result(written));
+    if (written < 0) fail_input("cannot write the text as UTF-8: " + describe_result(written, CodeScheme::utf));
     text.append(piece.data(), static_cast<size_t>(written));
     at = static_cast<size_t>(stop - rest.c_str());
     if (at >= rest.size()) break;

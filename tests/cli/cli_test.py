@@ -15,7 +15,8 @@ import subprocess
 import sys
 import tempfile
 
-SUBCOMMANDS = ["convert", "charsets", "info", "normalize", "case", "soundex", "table"]
+SUBCOMMANDS = ["convert", "charsets", "info", "normalize", "case", "soundex", "table", "sort",
+               "compare", "msg", "compress", "expand", "shape", "unshape"]
 
 
 class Shell:
@@ -242,6 +243,101 @@ def group_table(sh):
     sh.write("broken.map", "0x41 zz\n")
     sh.fails("talvek-uni table compile broken.map broken.uct", 1, "line 1")
     sh.fails("talvek-uni table dump mine.map", 1, "mine.map: shorter than its header")
+
+
+WORDS = "peach\npéché\npêche\nPêche\nchapeau\ncsak\ncukor\nzebra\nÆble\nØre\n"
+
+
+def group_sort(sh):
+    sh.write("words.txt", WORDS)
+    # The same words in the order of the default weights, traditional Spanish (ch after c),
+    # Hungarian (cs after c), Nordic (æ and ø after z) and French (the last accent decides).
+    orders = {
+        "0": "Æble chapeau csak cukor Øre peach péché pêche Pêche zebra",
+        "55": "Æble csak cukor chapeau Øre peach péché Pêche pêche zebra",
+        "69": "Æble chapeau cukor csak Øre peach péché pêche Pêche zebra",
+        "47": "chapeau csak cukor peach péché Pêche pêche zebra Æble Øre",
+        "258": "Æble chapeau csak cukor Øre peach pêche Pêche péché zebra",
+    }
+    for collation, expected in orders.items():
+        out = sh.ok(f"talvek-uni sort -c {collation} words.txt").decode().split()
+        check(out == expected.split(), f"sort -c {collation} gave {out}")
+    check(sh.ok("talvek-uni sort", stdin=WORDS.encode()).decode().split() == orders["0"].split(),
+          "sort of the standard input")
+    keyed = sh.ok("talvek-uni sort --keys words.txt").decode().splitlines()
+    check(all("\t" in line and line.split("\t")[0].split()[0].isalnum() for line in keyed),
+          f"sort --keys:\n{keyed}")
+    # A file-based collation, and one of the tree's sort tables by name.
+    sh.write("cyrillic.txt", "щука\nаист\nЯблоко\nёж\n")
+    check(sh.ok("talvek-uni sort -c 58 cyrillic.txt").decode().split()[0] == "аист", "sort -c 58")
+    check(sh.ok("talvek-uni sort -c rusdict cyrillic.txt").decode().split()[0] == "аист",
+          "sort -c rusdict")
+    listing = sh.ok("talvek-uni sort --list").decode()
+    check("traditional Spanish" in listing and "rusdict" in listing, "sort --list")
+    sh.fails("talvek-uni sort -c 9999 words.txt", 2, "unknown collation 9999")
+    sh.fails("talvek-uni sort -c nosuchtable words.txt", 1, "UNIRC_CANNOT_READ_FILE")
+
+
+def group_compare(sh):
+    cases = [("0", "peach", "péché", "<"), ("258", "cote", "côte", "<"), ("0", "Abc", "abc", ">"),
+             ("46", "Abc", "abc", "="), ("0", "abc", "ab", "> ab (B is a prefix of A)")]
+    for collation, a, b, relation in cases:
+        out = sh.ok(f"talvek-uni compare -c {collation} {a} {b}").decode().strip()
+        check(out == f"{a} {relation}" + ("" if "prefix" in relation else f" {b}"),
+              f"compare -c {collation} {a} {b} gave {out!r}")
+    sh.fails("talvek-uni compare -c 0 a", 2, "two texts")
+
+
+def group_msg(sh):
+    out = sh.ok("talvek-uni msg get eng/win32/dbmsgs banner 7.0").decode()
+    check(out == "TALVEK Database Server 7.0\n", f"msg get gave {out!r}")
+    out = sh.ok("talvek-uni msg get -n eng/win32/dbmsgs 101 db1 5432").decode()
+    check(out == 'Cannot connect to server "db1" on port 5432.\n', f"msg get -n gave {out!r}")
+    out = sh.ok("talvek-uni msg get -s query eng/win32/dbmsgs 00000201 FROM 3 14").decode()
+    check("near \"FROM\" at line 3, column 14" in out, f"msg get -s gave {out!r}")
+    check(sh.ok("talvek-uni msg get eng/win32/dbmsgs banner").decode().endswith("%1\n"),
+          "a message without arguments keeps its placeholders")
+    # A file of our own: compiled, changed, printed back.
+    sh.write("mine.msg", "@owner TEST\nhello = Hello, %1!\n[farewell]\nbye = Bye, %1.\n")
+    sh.ok("talvek-uni msg compile mine.msg mine.lcu")
+    check(sh.ok("talvek-uni msg get mine.lcu hello world").decode() == "Hello, world!\n", "own file")
+    sh.ok("talvek-uni msg set mine.lcu hello 'Hallo, %1!'")
+    sh.ok("talvek-uni msg set -s farewell mine.lcu later 'See you, %1.'")
+    check(sh.ok("talvek-uni msg get mine.lcu hello Welt").decode() == "Hallo, Welt!\n", "msg set")
+    dumped = sh.ok("talvek-uni msg dump mine.lcu").decode()
+    check("hello = Hallo, %1!" in dumped and "later = See you, %1." in dumped, f"dump:\n{dumped}")
+    sh.ok("talvek-uni msg dump mine.lcu again.msg && talvek-uni msg compile again.msg again.lcu")
+    check(sh.ok("talvek-uni msg dump again.lcu") == dumped.encode(), "dump and compile again")
+    sh.fails("talvek-uni msg get mine.lcu nosuch", 1, "UNIRC_KEY_NOT_FOUND")
+    sh.fails("talvek-uni msg get missing.lcu hello", 1, "UNIRC_CANNOT_READ_FILE")
+    sh.fails("talvek-uni msg get eng/dbmsgs banner", 2, "OUTER/INNER/NAME")
+    sh.write("broken.msg", "no equals sign here\n")
+    sh.fails("talvek-uni msg compile broken.msg broken.lcu", 1, "line 1")
+
+
+def group_compress(sh):
+    text = "Grüße, 東京 — Москва 123, ﻿x\n" * 20
+    sh.write("text.txt", text)
+    for form in ("rcsu", "compact"):
+        sh.ok(f"talvek-uni compress {form} -o text.{form} text.txt")
+        packed = len(sh.read(f"text.{form}"))
+        check(packed < 2 * len(text), f"{form}: {packed} bytes for {len(text)} characters")
+        out = sh.ok(f"talvek-uni expand {form} text.{form}").decode()
+        check(out == text, f"{form}: the text came back changed")
+    sh.fails("printf '\\001\\002' | talvek-uni expand rcsu", 1, "byte 0", "UNIRCSU_BAD_BYTE")
+    sh.fails("printf 'a\\357\\277\\277' | talvek-uni compress compact", 1, "character 1",
+             "U+FFFF")
+    sh.fails("talvek-uni compress zip text.txt", 2, "unknown format")
+
+
+def group_shape(sh):
+    # An alef between two joining letters would be medial, has no such form and stays isolated.
+    shaped = sh.ok("talvek-uni shape سلام").decode().strip()
+    check(shaped == "\ufeb3\ufee0\ufe8d\ufee1", f"shape gave {shaped.encode('unicode_escape')}")
+    check(sh.ok("talvek-uni shape لا").decode() == "\ufedf\ufe8e\n", "lam alef, no ligature")
+    again = sh.ok(f"talvek-uni unshape {shaped} | talvek-uni shape").decode().strip()
+    check(again == shaped, "unshape and shape again")
+    check(sh.ok("talvek-uni shape abc").decode() == "abc\n", "other text is copied")
 
 
 def group_usage_faults(sh):
