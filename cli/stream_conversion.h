@@ -20,8 +20,9 @@ struct ConversionSettings {
 
 class StreamConversion {
  public:
-  // Input pieces of this many bytes.
-  static constexpr size_t piece_bytes = 1 << 16;
+  // Input pieces of this many bytes: large enough that the converters' direct arrays, filled
+  // once per call, pay off.
+  static constexpr size_t piece_bytes = 1 << 18;
 
   StreamConversion(const ConversionSettings& settings, OutputFile& output);
 

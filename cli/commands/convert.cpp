@@ -46,7 +46,7 @@ const Command convert_command{
     "\n"
     "Converts the FILEs (the standard input without one, or for '-') from the character set\n"
     "FROM to TO and writes the result to OUT (the standard output without -o). Any size of\n"
-    "input converts in the same small memory: the text is read in pieces of 64 KiB, and a\n"
+    "input converts in the same small memory: the text is read in pieces of 256 KiB, and a\n"
     "character or shift state that a piece boundary cuts goes on with the next piece.\n"
     "\n"
     "FROM and TO are names of 'talvek-uni charsets': the library's own names (cp1252,\n"

@@ -122,7 +122,7 @@ def group_convert_in_pieces(sh):
     # Text of several pieces, with characters of every length cut at the piece boundaries.
     random.seed(7)
     chars = [chr(c) for c in range(0x3041, 0x3094)] + list("日本語東京大阪ｱｲｳ abcXYZ\n")
-    text = "".join(random.choice(chars) for _ in range(200000))
+    text = "".join(random.choice(chars) for _ in range(500000))
     sh.write("big.txt", text)
     for name in ("Shift_JIS", "EUC-JP", "IBM930", "GB18030", "UTF-16BE", "UTF-32LE"):
         sh.ok(f"talvek-uni convert -f UTF-8 -t {name} -o big.enc big.txt")
