@@ -15,6 +15,13 @@ namespace talvek_uni {
 // without one) and write a mark and little-endian.
 enum class Form { charset, utf16, utf16le, utf16be, utf32, utf32le, utf32be };
 
+inline bool is_utf16(Form form) {
+  return form == Form::utf16 || form == Form::utf16le || form == Form::utf16be;
+}
+// Whether the form's byte order comes from a byte-order mark (and one is written).
+inline bool has_byte_order_mark(Form form) { return form == Form::utf16 || form == Form::utf32; }
+inline bool is_big_endian(Form form) { return form == Form::utf16be || form == Form::utf32be; }
+
 enum class Family {
   unicode,
   single_byte,

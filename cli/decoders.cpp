@@ -1,6 +1,7 @@
 // Decoders: a character set through the library's stream entry point, UTF-16 and UTF-32 by
 // their byte order (UTF-32 through the library's UTF-32 reader).
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "charset_handle.h"
@@ -174,19 +175,34 @@ uint32_t load32(const uint8_t* p, bool big_endian) {
                     : load16(p + 2, false) << 16 | load16(p, false);
 }
 
-// The byte order of an unmarked form from its byte-order mark, which is skipped; big-endian
-// without one. Returns the mark's length, or 0.
-size_t read_byte_order_mark(const uint8_t* in, size_t size, size_t unit_bytes, bool& big_endian) {
-  big_endian = true;
-  if (size < unit_bytes) return 0;
-  const uint32_t mark = unit_bytes == 2 ? load16(in, true) : load32(in, true);
-  if (mark == (unit_bytes == 2 ? 0xFEFFu : 0x0000FEFFu)) return unit_bytes;
-  if (mark == (unit_bytes == 2 ? 0xFFFEu : 0xFFFE0000u)) {
-    big_endian = false;
-    return unit_bytes;
+// The byte order of a unit form: fixed, or for an unmarked form read from the byte-order
+// mark at the start of the input (skipped), big-endian without one.
+class ByteOrder {
+ public:
+  ByteOrder(Form form, size_t unit_bytes)
+      : big_endian_(is_big_endian(form)), reads_mark_(has_byte_order_mark(form)),
+        unit_bytes_(unit_bytes) {}
+
+  // Where the units begin in this input, or nothing while the mark may yet be cut.
+  std::optional<size_t> start(const uint8_t* in, size_t size, bool final) {
+    if (!reads_mark_) return 0;
+    if (size < unit_bytes_ && !final) return std::nullopt;
+    reads_mark_ = false;
+    big_endian_ = true;
+    if (size < unit_bytes_) return 0;
+    const uint32_t mark = unit_bytes_ == 2 ? load16(in, true) : load32(in, true);
+    if (mark == (unit_bytes_ == 2 ? 0xFEFFu : 0x0000FEFFu)) return unit_bytes_;
+    if (mark != (unit_bytes_ == 2 ? 0xFFFEu : 0xFFFE0000u)) return 0;
+    big_endian_ = false;
+    return unit_bytes_;
   }
-  return 0;
-}
+  bool big_endian() const { return big_endian_; }
+
+ private:
+  bool big_endian_;
+  bool reads_mark_;
+  size_t unit_bytes_;
+};
 
 // What a unit form leaves over at the end of a piece: part of a unit.
 Step end_of_units(size_t pos, size_t size, size_t produced, bool final) {
@@ -195,25 +211,40 @@ Step end_of_units(size_t pos, size_t size, size_t produced, bool final) {
   return trouble_at(pos, produced, Trouble::ill_formed, size - pos, UNIUTF_ILL_FORMED);
 }
 
-// UTF-16 in either byte order; a surrogate that makes no pair is ill-formed.
-class Utf16Decoder : public Decoder {
+// A Unicode form of 16-bit or 32-bit units: the byte order first, then the units.
+class UnitFormDecoder : public Decoder {
  public:
-  explicit Utf16Decoder(Form form)
-      : big_endian_(form == Form::utf16be), reads_mark_(form == Form::utf16) {}
+  UnitFormDecoder(Form form, size_t unit_bytes) : order_(form, unit_bytes) {}
+
+  Step decode(uint8_t* in, size_t size, bool final, unichar* out, size_t room) final {
+    const std::optional<size_t> start = order_.start(in, size, final);
+    if (!start) return stopped(0, 0, Stop::needs_more);
+    return decode_units(in, *start, size, final, out, room, order_.big_endian());
+  }
+
+ protected:
+  // decode() from the first unit at in + pos on; the step counts from in.
+  virtual Step decode_units(const uint8_t* in, size_t pos, size_t size, bool final,
+                            unichar* out, size_t room, bool big_endian) = 0;
+
+ private:
+  ByteOrder order_;
+};
+
+// UTF-16 in either byte order; a surrogate that makes no pair is ill-formed.
+class Utf16Decoder : public UnitFormDecoder {
+ public:
+  explicit Utf16Decoder(Form form) : UnitFormDecoder(form, 2) {}
 
   std::unique_ptr<Decoder> clone() const override { return std::make_unique<Utf16Decoder>(*this); }
 
-  Step decode(uint8_t* in, size_t size, bool final, unichar* out, size_t room) override {
-    size_t pos = 0;
-    if (reads_mark_) {
-      if (size < 2 && !final) return stopped(0, 0, Stop::needs_more);
-      pos = read_byte_order_mark(in, size, 2, big_endian_);
-      reads_mark_ = false;
-    }
+ private:
+  Step decode_units(const uint8_t* in, size_t pos, size_t size, bool final, unichar* out,
+                    size_t room, bool big_endian) override {
     size_t produced = 0;
     while (size - pos >= 2) {
       if (produced == room) return stopped(pos, produced, Stop::output_full);
-      const auto unit = static_cast<unichar>(load16(in + pos, big_endian_));
+      const auto unit = static_cast<unichar>(load16(in + pos, big_endian));
       if ((unit & 0xF800) != 0xD800) {
         out[produced++] = unit;
         pos += 2;
@@ -222,7 +253,7 @@ class Utf16Decoder : public Decoder {
       if (unit < 0xDC00) {
         if (size - pos < 4) {
           if (!final) return stopped(pos, produced, Stop::needs_more);
-        } else if (const auto low = static_cast<unichar>(load16(in + pos + 2, big_endian_));
+        } else if (const auto low = static_cast<unichar>(load16(in + pos + 2, big_endian));
                    (low & 0xFC00) == 0xDC00) {
           if (room - produced < 2) return stopped(pos, produced, Stop::output_full);
           out[produced++] = unit;
@@ -235,18 +266,13 @@ class Utf16Decoder : public Decoder {
     }
     return end_of_units(pos, size, produced, final);
   }
-
- private:
-  bool big_endian_;
-  bool reads_mark_;
 };
 
 // UTF-32 in either byte order, read by uniutf32_unistrFromUTF32 from values in machine
 // order; a surrogate value is ill-formed.
-class Utf32Decoder : public Decoder {
+class Utf32Decoder : public UnitFormDecoder {
  public:
-  explicit Utf32Decoder(Form form)
-      : big_endian_(form == Form::utf32be), reads_mark_(form == Form::utf32) {}
+  explicit Utf32Decoder(Form form) : UnitFormDecoder(form, 4) {}
 
   std::unique_ptr<Decoder> clone() const override {
     auto copy = std::make_unique<Utf32Decoder>(*this);
@@ -254,13 +280,9 @@ class Utf32Decoder : public Decoder {
     return copy;
   }
 
-  Step decode(uint8_t* in, size_t size, bool final, unichar* out, size_t room) override {
-    size_t pos = 0;
-    if (reads_mark_) {
-      if (size < 4 && !final) return stopped(0, 0, Stop::needs_more);
-      pos = read_byte_order_mark(in, size, 4, big_endian_);
-      reads_mark_ = false;
-    }
+ private:
+  Step decode_units(const uint8_t* in, size_t pos, size_t size, bool final, unichar* out,
+                    size_t room, bool big_endian) override {
     size_t produced = 0;
     while (size - pos >= 4) {
       if (produced == room) return stopped(pos, produced, Stop::output_full);
@@ -269,7 +291,7 @@ class Utf32Decoder : public Decoder {
       if (values_.size() < count + 1) values_.resize(count + 1);
       size_t taken = 0;
       for (; taken < count; ++taken) {
-        const uint32_t value = load32(in + pos + 4 * taken, big_endian_);
+        const uint32_t value = load32(in + pos + 4 * taken, big_endian);
         if (value == 0 || (value >= 0xD800 && value < 0xE000)) break;
         values_[taken] = value;
       }
@@ -281,7 +303,7 @@ class Utf32Decoder : public Decoder {
       for (size_t i = 0; i < read; ++i) produced += values_[i] > 0xFFFF ? 2u : 1u;
       pos += 4 * read;
       if (result == UNIUTF_OUTPUT_TOO_SMALL) return stopped(pos, produced, Stop::output_full);
-      if (result < 0 || (read < count && load32(in + pos, big_endian_) != 0))
+      if (result < 0 || (read < count && load32(in + pos, big_endian) != 0))
         return trouble_at(pos, produced, Trouble::ill_formed, 4, UNIUTF_ILL_FORMED);
       if (read < count) {
         if (produced == room) return stopped(pos, produced, Stop::output_full);
@@ -292,28 +314,16 @@ class Utf32Decoder : public Decoder {
     return end_of_units(pos, size, produced, final);
   }
 
- private:
-  bool big_endian_;
-  bool reads_mark_;
   std::vector<uint32_t> values_;
 };
 
 }  // namespace
 
 std::unique_ptr<Decoder> make_decoder(const Charset& charset, bool strict) {
-  switch (charset.form) {
-    case Form::charset:
-      return std::make_unique<HandleDecoder>(open_charset_handle(charset), strict);
-    case Form::utf16:
-    case Form::utf16le:
-    case Form::utf16be:
-      return std::make_unique<Utf16Decoder>(charset.form);
-    case Form::utf32:
-    case Form::utf32le:
-    case Form::utf32be:
-      return std::make_unique<Utf32Decoder>(charset.form);
-  }
-  return nullptr;
+  if (charset.form == Form::charset)
+    return std::make_unique<HandleDecoder>(open_charset_handle(charset), strict);
+  if (is_utf16(charset.form)) return std::make_unique<Utf16Decoder>(charset.form);
+  return std::make_unique<Utf32Decoder>(charset.form);
 }
 
 }  // namespace talvek_uni

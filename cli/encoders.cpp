@@ -127,24 +127,28 @@ void store32(uint8_t* p, uint32_t value, bool big_endian) {
   store16(p + (big_endian ? 2 : 0), value & 0xFFFF, big_endian);
 }
 
-// The unmarked forms write a byte-order mark and little-endian, as other tools do.
-bool writes_big_endian(Form form) { return form == Form::utf16be || form == Form::utf32be; }
-bool writes_mark(Form form) { return form == Form::utf16 || form == Form::utf32; }
+// The unmarked forms write a byte-order mark and little-endian, as other tools do; returns
+// the mark's length.
+size_t write_byte_order_mark(Form form, uint8_t* out) {
+  if (!has_byte_order_mark(form)) return 0;
+  if (is_utf16(form)) {
+    store16(out, 0xFEFF, false);
+    return 2;
+  }
+  store32(out, 0xFEFF, false);
+  return 4;
+}
 
 // UTF-16 units as they are, in the form's byte order.
 class Utf16Encoder : public Encoder {
  public:
   explicit Utf16Encoder(Form form) : form_(form) {}
 
-  size_t begin(uint8_t* out) override {
-    if (!writes_mark(form_)) return 0;
-    store16(out, 0xFEFF, false);
-    return 2;
-  }
+  size_t begin(uint8_t* out) override { return write_byte_order_mark(form_, out); }
 
   Step encode(unichar* in, size_t count, uint8_t* out, size_t room) override {
     const size_t units = count < room / 2 ? count : room / 2;
-    const bool big_endian = writes_big_endian(form_);
+    const bool big_endian = is_big_endian(form_);
     for (size_t i = 0; i < units; ++i) store16(out + 2 * i, in[i], big_endian);
     return stopped(units, 2 * units, units == count ? Stop::all_read : Stop::output_full);
   }
@@ -158,14 +162,10 @@ class Utf32Encoder : public Encoder {
  public:
   explicit Utf32Encoder(Form form) : form_(form) {}
 
-  size_t begin(uint8_t* out) override {
-    if (!writes_mark(form_)) return 0;
-    store32(out, 0xFEFF, false);
-    return 4;
-  }
+  size_t begin(uint8_t* out) override { return write_byte_order_mark(form_, out); }
 
   Step encode(unichar* in, size_t count, uint8_t* out, size_t room) override {
-    const bool big_endian = writes_big_endian(form_);
+    const bool big_endian = is_big_endian(form_);
     size_t pos = 0;
     size_t produced = 0;
     for (;;) {
@@ -201,19 +201,10 @@ class Utf32Encoder : public Encoder {
 }  // namespace
 
 std::unique_ptr<Encoder> make_encoder(const Charset& charset, bool stop_at_unmapped) {
-  switch (charset.form) {
-    case Form::charset:
-      return std::make_unique<HandleEncoder>(open_charset_handle(charset), stop_at_unmapped);
-    case Form::utf16:
-    case Form::utf16le:
-    case Form::utf16be:
-      return std::make_unique<Utf16Encoder>(charset.form);
-    case Form::utf32:
-    case Form::utf32le:
-    case Form::utf32be:
-      return std::make_unique<Utf32Encoder>(charset.form);
-  }
-  return nullptr;
+  if (charset.form == Form::charset)
+    return std::make_unique<HandleEncoder>(open_charset_handle(charset), stop_at_unmapped);
+  if (is_utf16(charset.form)) return std::make_unique<Utf16Encoder>(charset.form);
+  return std::make_unique<Utf32Encoder>(charset.form);
 }
 
 }  // namespace talvek_uni

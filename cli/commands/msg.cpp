@@ -7,8 +7,8 @@
 #include "arguments.h"
 #include "commands.h"
 #include "failure.h"
-#include "file_io.h"
 #include "message_file.h"
+#include "table_file_commands.h"
 #include "unicode_text.h"
 
 namespace talvek_uni {
@@ -174,24 +174,9 @@ int set(const std::vector<std::string>& arguments) {
   return exit_success;
 }
 
-int compile(const std::vector<std::string>& operands) {
-  if (operands.size() != 3) fail_usage("expected msg compile SOURCE.msg FILE.lcu");
-  std::string error;
-  if (!tvu::msg_compiler::compile_message_source_file(operands[1], operands[2], error))
-    fail_input(error);
-  return exit_success;
-}
-
-int dump(const std::vector<std::string>& operands) {
-  if (operands.size() != 2 && operands.size() != 3)
-    fail_usage("expected msg dump FILE.lcu [SOURCE.msg]");
-  std::string text, error;
-  if (!tvu::msg_compiler::dump_message_source_text(operands[1], text, error)) fail_input(error);
-  OutputFile output(operands.size() == 3 ? std::optional<std::string>(operands[2]) : std::nullopt);
-  output.write(text.data(), text.size());
-  output.close();
-  return exit_success;
-}
+const tvu::writer_common::WriterCommand message_files{
+    "msg", "msg", "lcu", tvu::msg_compiler::compile_message_source_file,
+    tvu::msg_compiler::dump_message_source_text};
 
 int run(const std::vector<std::string>& arguments) {
   if (arguments.empty()) fail_usage("compile, dump, get or set is needed");
@@ -200,8 +185,8 @@ int run(const std::vector<std::string>& arguments) {
   if (what == "get") return get(rest);
   if (what == "set") return set(rest);
   const ParsedArguments parsed = parse_arguments(arguments, {});
-  if (what == "compile") return compile(parsed.operands());
-  if (what == "dump") return dump(parsed.operands());
+  if (what == "compile") return compile_table_file(message_files, parsed.operands());
+  if (what == "dump") return dump_table_file(message_files, parsed.operands());
   fail_usage("unknown msg command '" + what + "' (compile, dump, get or set)");
 }
 

@@ -4,37 +4,23 @@
 #include "arguments.h"
 #include "commands.h"
 #include "failure.h"
-#include "file_io.h"
+#include "table_file_commands.h"
 #include "uct_reader.h"
 #include "uct_writer.h"
 
 namespace talvek_uni {
 namespace {
 
-int compile(const std::vector<std::string>& operands) {
-  if (operands.size() != 3) fail_usage("expected table compile INPUT.map OUTPUT.uct");
-  std::string error;
-  if (!tvu::uct_writer::compile_mapping_source(operands[1], operands[2], error)) fail_input(error);
-  return exit_success;
-}
-
-int dump(const std::vector<std::string>& operands) {
-  if (operands.size() != 2 && operands.size() != 3)
-    fail_usage("expected table dump INPUT.uct [OUTPUT.map]");
-  std::string text, error;
-  if (!tvu::uct_writer::dump_conversion_table(operands[1], text, error)) fail_input(error);
-  OutputFile output(operands.size() == 3 ? std::optional<std::string>(operands[2]) : std::nullopt);
-  output.write(text.data(), text.size());
-  output.close();
-  return exit_success;
-}
+const tvu::writer_common::WriterCommand conversion_tables{
+    "table", "map", "uct", tvu::uct_writer::compile_mapping_source,
+    tvu::uct_writer::dump_conversion_table};
 
 int run(const std::vector<std::string>& arguments) {
   const ParsedArguments parsed = parse_arguments(arguments, {});
   const std::vector<std::string>& operands = parsed.operands();
   if (operands.empty()) fail_usage("compile or dump is needed");
-  if (operands[0] == "compile") return compile(operands);
-  if (operands[0] == "dump") return dump(operands);
+  if (operands[0] == "compile") return compile_table_file(conversion_tables, operands);
+  if (operands[0] == "dump") return dump_table_file(conversion_tables, operands);
   fail_usage("unknown table command '" + operands[0] + "' (compile or dump)");
 }
 
