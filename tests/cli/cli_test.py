@@ -21,6 +21,7 @@ SUBCOMMANDS = ["convert", "charsets", "info", "normalize", "case", "soundex", "t
 
 class Shell:
     def __init__(self, prefix, folder):
+        self.prefix = prefix
         self.folder = folder
         self.env = dict(os.environ)
         self.env["PATH"] = os.path.join(prefix, "bin") + os.pathsep + self.env.get("PATH", "")
@@ -67,6 +68,11 @@ def group_help(sh):
             text = sh.ok(form).decode()
             check(text.startswith(f"usage: talvek-uni {name}"), f"{form} gave {text[:60]!r}")
     check(sh.ok("talvek-uni --version").decode().startswith("talvek-uni 7.0"), "--version")
+    # The installed manual page holds every command's help.
+    with open(os.path.join(sh.prefix, "share", "man", "man1", "talvek-uni.1")) as f:
+        page = f.read()
+    for name in SUBCOMMANDS:
+        check(f".SS {name}\n.nf\nusage: talvek-uni {name}" in page, f"the manual page lacks {name}")
 
 
 # Names the library's own lookup does not know, next to ones it does: each converts its sample.
