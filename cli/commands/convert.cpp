@@ -1,4 +1,6 @@
 // talvek-uni convert: files from one character set to another, like iconv.
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "arguments.h"
@@ -14,6 +16,19 @@ constexpr OptionSpec options[] = {
     {"strict", 0, false}, {"fallback", 0, false},
 };
 
+// Writing to one of the inputs would cut it before it is read.
+void refuse_output_among_inputs(const std::optional<std::string>& output,
+                                const std::vector<std::string>& inputs) {
+  struct stat target {};
+  if (!output || ::stat(output->c_str(), &target) != 0) return;
+  for (const std::string& input : inputs) {
+    struct stat source {};
+    if (input != "-" && ::stat(input.c_str(), &source) == 0 && source.st_dev == target.st_dev &&
+        source.st_ino == target.st_ino)
+      fail_usage("the output " + *output + " is the input " + input);
+  }
+}
+
 int run(const std::vector<std::string>& arguments) {
   const ParsedArguments parsed = parse_arguments(arguments, options);
   const std::optional<std::string> from = parsed.value("from");
@@ -21,10 +36,11 @@ int run(const std::vector<std::string>& arguments) {
   if (!from || !to) fail_usage("both -f FROM and -t TO are needed");
   ConversionSettings settings{charset_named(*from), charset_named(*to), parsed.has("strict"),
                               parsed.has("fallback")};
-  OutputFile output(parsed.value("output"));
-  StreamConversion conversion(settings, output);
   std::vector<std::string> inputs = parsed.operands();
   if (inputs.empty()) inputs.push_back("-");
+  refuse_output_among_inputs(parsed.value("output"), inputs);
+  OutputFile output(parsed.value("output"));
+  StreamConversion conversion(settings, output);
   for (const std::string& path : inputs) {
     InputFile input(path);
     if (conversion.convert(input))

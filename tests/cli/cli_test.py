@@ -353,6 +353,9 @@ def group_usage_faults(sh):
     sh.fails("talvek-uni convert -f NoSuchSet -t UTF-8 x", 2, "unknown character set 'NoSuchSet'")
     sh.fails("talvek-uni convert --speed -f UTF-8 -t UTF-8", 2, "unknown option --speed")
     sh.fails("talvek-uni table", 2, "compile or dump")
+    sh.write("keep.txt", "keep me")
+    sh.fails("talvek-uni convert -f UTF-8 -t latin1 -o keep.txt keep.txt", 2, "is the input")
+    check(sh.read("keep.txt") == b"keep me", "the input was cut")
 
 
 def group_missing_tree(sh):
