@@ -6,8 +6,8 @@ and ICU's uconv: seconds, throughput and peak memory of each, side by side.
 
 The files (Japanese text with ASCII, as Shift-JIS and as UTF-8) are generated in a temporary
 folder and removed afterwards. Every program writes to /dev/null; each conversion runs
-`--runs` times and the fastest run counts. Peak memory is the program's maximum resident set, from GNU time (/usr/bin/time).
-uconv comes with Debian's icu-devtools (tools/install_deps.sh does not install it: install it
+`--runs` times and the fastest run counts. Peak memory is the program's maximum resident set,
+from GNU time (/usr/bin/time). uconv comes with Debian's icu-devtools (tools/install_deps.sh does not install it: install it
 for this benchmark only); a peer that is missing is left out.
 """
 import argparse

@@ -70,8 +70,7 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments,
   return parsed;
 }
 
-void expect_operands(const ParsedArguments& parsed, size_t least, size_t most,
-                     const char* what) {
+void expect_operands(const ParsedArguments& parsed, size_t least, size_t most, const char* what) {
   const size_t count = parsed.operands().size();
   if (count < least || count > most) fail_usage(std::string("expected ") + what);
 }

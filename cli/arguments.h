@@ -34,7 +34,6 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments,
                                 std::span<const OptionSpec> specs);
 
 // Fails with a usage fault unless the operand count lies in [least, most].
-void expect_operands(const ParsedArguments& parsed, size_t least, size_t most,
-                     const char* what);
+void expect_operands(const ParsedArguments& parsed, size_t least, size_t most, const char* what);
 
 }  // namespace talvek_uni

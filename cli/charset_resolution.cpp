@@ -20,8 +20,9 @@ bool same_name(const std::string& a, const std::string& b) {
 
 Charset from_row(const CharsetRow& row) {
   const std::vector<std::string> names = names_of(row);
-  std::string display = !names.empty() ? names[0] : row.table[0] != 0 ? row.table
-                                                                      : std::to_string(row.id);
+  std::string display = !names.empty()      ? names[0]
+                        : row.table[0] != 0 ? row.table
+                                            : std::to_string(row.id);
   return Charset{row.form, row.id, "", display, &row};
 }
 
@@ -33,7 +34,8 @@ std::optional<Charset> first_row(Matches matches) {
 }
 
 std::optional<Charset> by_id(int32_t id) {
-  return first_row([id](const CharsetRow& row) { return row.form == Form::charset && row.id == id; });
+  return first_row(
+      [id](const CharsetRow& row) { return row.form == Form::charset && row.id == id; });
 }
 
 std::optional<Charset> by_library_lookup(const std::string& name) {
@@ -46,9 +48,8 @@ std::optional<Charset> by_library_lookup(const std::string& name) {
 }
 
 std::optional<Charset> by_table_name(const std::string& name) {
-  return first_row([&name](const CharsetRow& row) {
-    return row.table[0] != 0 && same_name(name, row.table);
-  });
+  return first_row(
+      [&name](const CharsetRow& row) { return row.table[0] != 0 && same_name(name, row.table); });
 }
 
 std::optional<Charset> by_alias(const std::string& name) {

@@ -16,7 +16,7 @@ struct Charset {
   int32_t id;              // for Form::charset
   std::string table_name;  // a table file no row names, opened by name; else empty
   std::string display_name;
-  const CharsetRow* row;   // null for a table by name
+  const CharsetRow* row;  // null for a table by name
 };
 
 std::optional<Charset> resolve_charset(const std::string& name);

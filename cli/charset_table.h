@@ -33,7 +33,7 @@ enum class Family {
 };
 
 struct CharsetRow {
-  int32_t id;         // the library's id; for the UTF-16 and UTF-32 forms, none (0)
+  int32_t id;  // the library's id; for the UTF-16 and UTF-32 forms, none (0)
   Form form;
   Family family;
   const char* table;  // the conversion table's base name; "" for a built-in converter

@@ -19,11 +19,12 @@ constexpr int32_t encoding_ebcdic_mixed = 5;
 // The longest character of an encoding type, in bytes: a cut character shorter than this at
 // the end of a piece waits for the next one.
 size_t longest_character(int32_t encoding_type) {
-  return encoding_type == 1 ? 1 : encoding_type == 2 || encoding_type == encoding_ebcdic_mixed ? 2 : 4;
+  return encoding_type == 1                                             ? 1
+         : encoding_type == 2 || encoding_type == encoding_ebcdic_mixed ? 2
+                                                                        : 4;
 }
 
-Step trouble_at(size_t consumed, size_t produced, Trouble trouble, size_t length,
-                int32_t result) {
+Step trouble_at(size_t consumed, size_t produced, Trouble trouble, size_t length, int32_t result) {
   return Step{consumed, produced, Stop::trouble, trouble, length, result};
 }
 
@@ -73,17 +74,15 @@ class HandleDecoder : public Decoder {
           double_byte_ = false;
           continue;
         case UNIRC_CVT_OUTPUT_TOO_SMALL:
-        case UNIRC_CVT_SUBSTITUTED_AND_SHORT:
-          return stopped(pos, produced, Stop::output_full);
+        case UNIRC_CVT_SUBSTITUTED_AND_SHORT: return stopped(pos, produced, Stop::output_full);
         case UNIRC_CVT_BAD_INPUT:
           // An overlong form, decoded all the same and reported at the end: it is ill-formed
           // like any other, so it is found and the text before it decoded again.
           if (utf8_ && at_zero) return overlong_in(in, start, pos, out, produced_before, room);
           if (!final && size - pos < longest_) return stopped(pos, produced, Stop::needs_more);
-          return trouble_at(pos, produced, Trouble::ill_formed, size - pos < longest_ ? size - pos : 1,
-                            result);
-        default:
-          fail_library("the conversion to Unicode failed", result);
+          return trouble_at(pos, produced, Trouble::ill_formed,
+                            size - pos < longest_ ? size - pos : 1, result);
+        default: fail_library("the conversion to Unicode failed", result);
       }
     }
   }
@@ -96,9 +95,9 @@ class HandleDecoder : public Decoder {
     if (double_byte_) *--start = shift_out;
     const char* stop_byte = nullptr;
     int32_t count = 0;
-    const int32_t result = uniconv_unistreamFromS(handle_->get(), out, static_cast<int32_t>(room + 1),
-                                                  reinterpret_cast<const char*>(start),
-                                                  &stop_byte, &count);
+    const int32_t result =
+        uniconv_unistreamFromS(handle_->get(), out, static_cast<int32_t>(room + 1),
+                               reinterpret_cast<const char*>(start), &stop_byte, &count);
     in[-1] = saved;
     *stop = reinterpret_cast<const uint8_t*>(stop_byte);
     if (*stop < in) *stop = in;  // the given shift-out was not taken
@@ -180,7 +179,8 @@ uint32_t load32(const uint8_t* p, bool big_endian) {
 class ByteOrder {
  public:
   ByteOrder(Form form, size_t unit_bytes)
-      : big_endian_(is_big_endian(form)), reads_mark_(has_byte_order_mark(form)),
+      : big_endian_(is_big_endian(form)),
+        reads_mark_(has_byte_order_mark(form)),
         unit_bytes_(unit_bytes) {}
 
   // Where the units begin in this input, or nothing while the mark may yet be cut.
@@ -224,8 +224,8 @@ class UnitFormDecoder : public Decoder {
 
  protected:
   // decode() from the first unit at in + pos on; the step counts from in.
-  virtual Step decode_units(const uint8_t* in, size_t pos, size_t size, bool final,
-                            unichar* out, size_t room, bool big_endian) = 0;
+  virtual Step decode_units(const uint8_t* in, size_t pos, size_t size, bool final, unichar* out,
+                            size_t room, bool big_endian) = 0;
 
  private:
   ByteOrder order_;

@@ -53,16 +53,16 @@ class HandleEncoder : public Encoder {
       if (room - produced < 2) return stopped(pos, produced, Stop::output_full);
       const unichar* stop = nullptr;
       int32_t written = 0;
-      const int32_t result = uniconv_unistreamToS(
-          handle_->get(), reinterpret_cast<char*>(out + produced),
-          static_cast<int32_t>(room - produced), in + pos, &stop, &written);
+      const int32_t result =
+          uniconv_unistreamToS(handle_->get(), reinterpret_cast<char*>(out + produced),
+                               static_cast<int32_t>(room - produced), in + pos, &stop, &written);
       produced += join_shifts(out + produced, static_cast<size_t>(written - 1));
       pos = static_cast<size_t>(stop - in);
       switch (result) {
         case UNIRC_CVT_SUBSTITUTED:
           if (stops_)
-            return Step{pos, produced, Stop::trouble, Trouble::unmapped, character_units(in + pos),
-                        result};
+            return Step{
+                pos, produced, Stop::trouble, Trouble::unmapped, character_units(in + pos), result};
           [[fallthrough]];
         case UNIRC_OK:
           if (pos == count) return stopped(pos, produced, Stop::all_read);
@@ -72,12 +72,10 @@ class HandleEncoder : public Encoder {
           ++pos;
           continue;
         case UNIRC_CVT_OUTPUT_TOO_SMALL:
-        case UNIRC_CVT_SUBSTITUTED_AND_SHORT:
-          return stopped(pos, produced, Stop::output_full);
+        case UNIRC_CVT_SUBSTITUTED_AND_SHORT: return stopped(pos, produced, Stop::output_full);
         case UNIRC_CVT_BAD_INPUT:
           return Step{pos, produced, Stop::trouble, Trouble::noncharacter, 1, result};
-        default:
-          fail_library("the conversion from Unicode failed", result);
+        default: fail_library("the conversion from Unicode failed", result);
       }
     }
   }

@@ -39,8 +39,8 @@ void fail_library(const std::string& what, int32_t code, CodeScheme scheme) {
 
 std::string installation_tree_hint() {
   const char* override_root = std::getenv("TALVEKTEST");
-  const char* root = override_root != nullptr && *override_root != 0 ? override_root
-                                                                     : std::getenv("TALVEK");
+  const char* root =
+      override_root != nullptr && *override_root != 0 ? override_root : std::getenv("TALVEK");
   if (root != nullptr && *root != 0)
     return std::string("the installation tree is ") + root + " (from TALVEK" +
            (root == override_root ? "TEST" : "") + ")";

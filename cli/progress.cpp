@@ -22,7 +22,8 @@ void Progress::advance(uint64_t done) {
   if (now - last_ < std::chrono::milliseconds(100) && done < total_) return;
   last_ = now;
   constexpr int width = 40;
-  const double part = done >= total_ ? 1.0 : static_cast<double>(done) / static_cast<double>(total_);
+  const double part =
+      done >= total_ ? 1.0 : static_cast<double>(done) / static_cast<double>(total_);
   const int filled = static_cast<int>(part * width);
   char bar[width + 1];
   for (int i = 0; i < width; ++i) bar[i] = i < filled ? '#' : '.';

@@ -5,8 +5,10 @@
 namespace talvek_uni {
 namespace {
 
-#define ROW(code, meaning) {CodeScheme::library, code, #code, meaning}
-#define SCHEME_ROW(scheme, code, meaning) {CodeScheme::scheme, code, #code, meaning}
+#define ROW(code, meaning) \
+  { CodeScheme::library, code, #code, meaning }
+#define SCHEME_ROW(scheme, code, meaning) \
+  { CodeScheme::scheme, code, #code, meaning }
 
 constexpr ResultCode result_codes[] = {
     ROW(UNIRC_OK, "success"),
@@ -68,8 +70,7 @@ constexpr ResultCode result_codes[] = {
     ROW(UNIRC_CVT_NO_TABLE, "the conversion table lacks the direction asked for"),
     ROW(UNIRC_CVT_BAD_BUFFER, "the output buffer is missing or empty"),
     ROW(UNIRC_CVT_NO_CONVERTER, "the conversion handle holds no converter"),
-    ROW(UNIRC_CVT_SUBSTITUTED_AND_SHORT,
-        "characters were substituted and the output ran out"),
+    ROW(UNIRC_CVT_SUBSTITUTED_AND_SHORT, "characters were substituted and the output ran out"),
     SCHEME_ROW(utf, UNIUTF_ILL_FORMED, "the text is not well-formed in its encoding form"),
     SCHEME_ROW(utf, UNIUTF_OUTPUT_TOO_SMALL, "the output is too small"),
     SCHEME_ROW(utf, UNIUTF_NO_SUCCESSOR_IN_PLANE, "the character has no successor in its plane"),

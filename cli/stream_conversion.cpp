@@ -29,7 +29,7 @@ struct StreamConversion::Piece {
   uint8_t* bytes;
   size_t size;
   bool final;
-  uint64_t base;                           // the input offset of bytes[0]
+  uint64_t base;                            // the input offset of bytes[0]
   std::unique_ptr<Decoder> decoder_before;  // strict conversions only
   size_t units_before = 0;                  // units of the piece already encoded
 };
@@ -59,13 +59,13 @@ bool StreamConversion::convert(InputFile& input) {
     final = got < piece_bytes;
     const size_t size = carry + got;
     start[size] = 0;
-    Piece piece{input.name(), start, size, final, base,
-                settings_.strict ? decoder->clone() : nullptr};
+    Piece piece{input.name(), start, size,
+                final,        base,  settings_.strict ? decoder->clone() : nullptr};
     size_t pos = 0;
     size_t units = 0;
     for (;;) {
-      const Step step = decoder->decode(start + pos, size - pos, final, units_.data() + units,
-                                        unit_room - units);
+      const Step step =
+          decoder->decode(start + pos, size - pos, final, units_.data() + units, unit_room - units);
       pos += step.consumed;
       units += step.produced;
       if (step.stop == Stop::all_read || step.stop == Stop::needs_more) break;
@@ -145,8 +145,8 @@ bool StreamConversion::write_transliteration(const unichar* units, size_t count)
   output_.write(out_.data(), encoder_->finish(out_.data()));
   for (const uint32_t flags : {UNIFLBAK_LATIN1, 0u}) {
     char text[16];
-    const int32_t length = uniflbak_DataConvert(text, sizeof text, units,
-                                                static_cast<uint32_t>(count), flags);
+    const int32_t length =
+        uniflbak_DataConvert(text, sizeof text, units, static_cast<uint32_t>(count), flags);
     if (length <= 0) continue;
     if (std::string_view(text, static_cast<size_t>(length)).find_first_not_of('?') ==
             std::string_view::npos &&
@@ -170,14 +170,12 @@ uint64_t StreamConversion::offset_of_unit(const Piece& piece, size_t unit) {
 void StreamConversion::fail_decoding(const Piece& piece, size_t at, const Step& step) {
   const size_t shown = std::min<size_t>(std::max<size_t>(step.trouble_length, 4), piece.size - at);
   const std::string bytes = hex_bytes(piece.bytes + at, shown == 0 ? 1 : shown);
-  const std::string where =
-      piece.name + ": byte " + std::to_string(piece.base + at) + ": ";
-  const std::string what =
-      step.trouble == Trouble::unmapped
-          ? "the bytes " + hex_bytes(piece.bytes + at, step.trouble_length) +
-                " have no mapping to Unicode in " + settings_.from.display_name
-          : "ill-formed " + settings_.from.display_name + " input, starting with the bytes " +
-                bytes;
+  const std::string where = piece.name + ": byte " + std::to_string(piece.base + at) + ": ";
+  const std::string what = step.trouble == Trouble::unmapped
+                               ? "the bytes " + hex_bytes(piece.bytes + at, step.trouble_length) +
+                                     " have no mapping to Unicode in " + settings_.from.display_name
+                               : "ill-formed " + settings_.from.display_name +
+                                     " input, starting with the bytes " + bytes;
   fail_input(where + what + " (" + describe_result(step.result, CodeScheme::utf) + ")");
 }
 

@@ -25,9 +25,9 @@ struct Step {
   size_t consumed;  // input elements used
   size_t produced;  // output elements written
   Stop stop;
-  Trouble trouble;         // with Stop::trouble: at input + consumed
-  size_t trouble_length;   // its input elements, at least 1
-  int32_t result;          // the library's code for it
+  Trouble trouble;        // with Stop::trouble: at input + consumed
+  size_t trouble_length;  // its input elements, at least 1
+  int32_t result;         // the library's code for it
 };
 
 class Decoder {

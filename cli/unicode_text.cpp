@@ -17,14 +17,15 @@ Units units_of_utf8(const std::string& text, const std::string& where) {
     const char* stop = nullptr;
     const size_t rest = text.size() - at;
     const int32_t result =
-        uniutf8_unistrNFromUTF8(piece.data(), static_cast<int32_t>(piece.size()),
-                                text.c_str() + at, static_cast<int32_t>(rest), &stop);
+        uniutf8_unistrNFromUTF8(piece.data(), static_cast<int32_t>(piece.size()), text.c_str() + at,
+                                static_cast<int32_t>(rest), &stop);
     const auto read = static_cast<size_t>(stop - (text.c_str() + at));
     if (result < 0) {
       const size_t offset = at + read;
       if (result == UNIUTF_OVERLONG || result == UNIUTF_ILL_FORMED)
         fail_input(where + ": byte " + std::to_string(offset) +
-                   ": the text is not well-formed UTF-8 (" + describe_result(result, CodeScheme::utf) + ")");
+                   ": the text is not well-formed UTF-8 (" +
+                   describe_result(result, CodeScheme::utf) + ")");
       fail_input(where + ": " + describe_result(result, CodeScheme::utf));
     }
     units.append(piece.data(), static_cast<size_t>(result));
@@ -44,9 +45,10 @@ std::string utf8_of_units(const Units& units) {
     if (unit >= 0xFFFE) unit = 0xFFFD;
   for (size_t at = 0; at <= rest.size();) {
     const unichar* stop = nullptr;
-    const int32_t written =
-        uniutf8_unistrToUTF8(piece.data(), static_cast<int32_t>(piece.size()), rest.c_str() + at, &stop);
-    if (written < 0) fail_input("cannot write the text as UTF-8: " + describe_result(written, CodeScheme::utf));
+    const int32_t written = uniutf8_unistrToUTF8(piece.data(), static_cast<int32_t>(piece.size()),
+                                                 rest.c_str() + at, &stop);
+    if (written < 0)
+      fail_input("cannot write the text as UTF-8: " + describe_result(written, CodeScheme::utf));
     text.append(piece.data(), static_cast<size_t>(written));
     at = static_cast<size_t>(stop - rest.c_str());
     if (at >= rest.size()) break;

@@ -2,7 +2,6 @@
 // Text on the command line and on the standard streams is UTF-8; the library works on UTF-16.
 #include <functional>
 #include <string>
-
 #include <vector>
 
 #include "talvekuni.h"

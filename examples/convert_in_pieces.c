@@ -19,7 +19,7 @@
 #define CARRY 8 /* room for the first bytes of a cut character */
 
 static unsigned char bytes[PIECE + CARRY + 1];
-static unichar units[PIECE + CARRY + 1]; /* a byte gives at most one unit */
+static unichar units[PIECE + CARRY + 1];  /* a byte gives at most one unit */
 static char out[4 * (PIECE + CARRY) + 1]; /* a unit takes at most four bytes */
 
 static uniconv_Handle *handle_of(int id) {
@@ -36,8 +36,8 @@ static int write_units(uniconv_Handle *to, size_t count) {
   while (at < count) {
     const unichar *stop = NULL;
     int32_t written = 0;
-    const int32_t result = uniconv_unistreamToS(to, out, (int32_t)sizeof out, units + at, &stop,
-                                                &written);
+    const int32_t result =
+        uniconv_unistreamToS(to, out, (int32_t)sizeof out, units + at, &stop, &written);
     if (result != UNIRC_OK && result != UNIRC_CVT_SUBSTITUTED) return (int)result;
     fwrite(out, 1, (size_t)(written - 1), stdout);
     at = (size_t)(stop - units);

@@ -51,8 +51,8 @@ int main(void) {
   pthread_t threads[8];
   int32_t outcomes[8];
   int failed = 0;
-  if (unisem_RegisterCallbacks(create_semaphore, destroy_semaphore, lock_semaphore,
-                               unused_routine, unlock_semaphore) != 1) {
+  if (unisem_RegisterCallbacks(create_semaphore, destroy_semaphore, lock_semaphore, unused_routine,
+                               unlock_semaphore) != 1) {
     printf("the registration was refused\n");
     return 1;
   }

@@ -18,12 +18,13 @@ say() { printf '%-10s %s\n' "$1" "$2"; }
 
 # 1. Character sets there and back.
 round_trip() {  # FILE SET
-  local file="$1" set="$2" name
+  local file="$1" set="$2" name utf8_bytes
   name="$(basename "$file")"
   "$uni" convert -f "$set" -t UTF-8 -o "$work/$name.utf8" "$file"
   "$uni" convert -f UTF-8 -t "$set" -o "$work/$name.back" "$work/$name.utf8"
   cmp -s "$file" "$work/$name.back" || { echo "$name did not come back unchanged" >&2; exit 1; }
-  say "$set" "$name: $(wc -c <"$file") bytes -> $(wc -c <"$work/$name.utf8") bytes of UTF-8 -> back, byte-identical"
+  utf8_bytes="$(wc -c <"$work/$name.utf8")"
+  say "$set" "$name: $(wc -c <"$file") bytes -> $utf8_bytes bytes of UTF-8 -> back, byte-identical"
   say "" "first line: $(head -n 1 "$work/$name.utf8")"
 }
 round_trip "$data/japanese.sjis" Shift_JIS

@@ -21,7 +21,8 @@ uniconv_Handle* handle_of(int32_t id) {
   uniconv_Handle* handle = nullptr;
   const int32_t result = uniconv_HandleGet(id, &handle);
   if (result != UNIRC_OK) {
-    std::fprintf(stderr, "no handle for id %d: %d\n", static_cast<int>(id), static_cast<int>(result));
+    std::fprintf(stderr, "no handle for id %d: %d\n", static_cast<int>(id),
+                 static_cast<int>(result));
     std::exit(1);
   }
   return handle;

@@ -19,7 +19,8 @@ int run(const std::vector<std::string>& arguments) {
   for_each_text(texts, [upper = direction == "upper"](const Units& text) {
     Units mapped = text;
     // The string functions stop at a 0 unit: each part between them is mapped on its own.
-    for (size_t at = 0; at <= mapped.size(); at += std::char_traits<unichar>::length(mapped.c_str() + at) + 1)
+    for (size_t at = 0; at <= mapped.size();
+         at += std::char_traits<unichar>::length(mapped.c_str() + at) + 1)
       upper ? unictfrm_StrToUpper(mapped.data() + at) : unictfrm_StrToLower(mapped.data() + at);
     std::printf("%s\n", utf8_of_units(mapped).c_str());
   });

@@ -1,8 +1,8 @@
 // talvek-uni charsets: every character set the tool can convert, and whether its table is
 // installed.
-#include <cstdio>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -50,8 +50,8 @@ std::vector<std::string> other_tables() {
   std::set<std::string> named;
   for (const CharsetRow& row : charset_rows()) named.insert(row.table);
   std::error_code error;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(tree) / "charsets" / "unicode", error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(tree) / "charsets" / "unicode", error)) {
     if (entry.path().extension() != ".uct") continue;
     const std::string name = entry.path().stem().string();
     if (named.count(name) == 0) found.push_back(name);

@@ -47,9 +47,9 @@ std::string compress(Format format, const Units& text) {
   if (format == Format::rcsu) {
     std::vector<uint8_t> out(2 * text.size() + 4);
     const unichar* stop = nullptr;
-    const int32_t written = unircsu_dataCompress(out.data(), static_cast<int32_t>(out.size()),
-                                                 text.data(), static_cast<int32_t>(text.size()),
-                                                 &stop);
+    const int32_t written =
+        unircsu_dataCompress(out.data(), static_cast<int32_t>(out.size()), text.data(),
+                             static_cast<int32_t>(text.size()), &stop);
     if (written < 0)
       fail_library("character " + std::to_string(stop - text.data()) + " of the text", written,
                    CodeScheme::rcsu);

@@ -12,7 +12,7 @@ namespace talvek_uni {
 namespace {
 
 constexpr OptionSpec options[] = {
-    {"from", 'f', true}, {"to", 't', true},          {"output", 'o', true},
+    {"from", 'f', true},  {"to", 't', true},      {"output", 'o', true},
     {"strict", 0, false}, {"fallback", 0, false},
 };
 

@@ -11,11 +11,12 @@
 namespace talvek_uni {
 namespace {
 
-const char* const kinds[16] = {"unassigned", "control, format or space", "graphic", "surrogate",
-                               "private use", "", "", "", "noncharacter"};
-const char* const bidi_classes[16] = {"ON", "L",  "R",   "EN", "ES", "ET",  "AN",  "CS",
-                                      "B",  "S",  "WS",  "AL", "NSM", "BN", "PDF",
-                                      "LRE, RLE, LRO or RLO"};
+const char* const kinds[16] = {
+    "unassigned",  "control, format or space", "graphic", "surrogate", "private use", "", "", "",
+    "noncharacter"};
+const char* const bidi_classes[16] = {
+    "ON", "L", "R",  "EN", "ES",  "ET", "AN",  "CS",
+    "B",  "S", "WS", "AL", "NSM", "BN", "PDF", "LRE, RLE, LRO or RLO"};
 
 struct Flag {
   uint32_t bit;
@@ -25,16 +26,19 @@ struct Flag {
 // Bits 23..20 hold for every kind.
 constexpr Flag common_flags[] = {
     {23, "delimiter"}, {22, "non-break"}, {21, "composing"}, {20, "nonspacing mark"}};
-constexpr Flag control_flags[] = {
-    {0, "zero width"},    {1, "space"},        {2, "white space"},    {3, "ISO control"},
-    {4, "bidi control"},  {5, "join control"}, {6, "format control"}, {8, "ignorable in identifiers"}};
-constexpr Flag graphic_flags[] = {
-    {0, "alphabetic"},        {1, "ideographic"},     {3, "composite"},
-    {4, "numeric"},           {5, "decimal digit"},   {6, "extender"},
-    {7, "hexadecimal digit"}, {8, "paired"},          {9, "left of pair"},
-    {10, "dash"},             {11, "hyphen"},         {12, "punctuation"},
-    {13, "quotation mark"},   {14, "terminal punctuation"}, {15, "currency symbol"},
-    {16, "diacritic"},        {17, "identifier part"}, {19, "mathematical"}};
+constexpr Flag control_flags[] = {{0, "zero width"},     {1, "space"},
+                                  {2, "white space"},    {3, "ISO control"},
+                                  {4, "bidi control"},   {5, "join control"},
+                                  {6, "format control"}, {8, "ignorable in identifiers"}};
+constexpr Flag graphic_flags[] = {{0, "alphabetic"},        {1, "ideographic"},
+                                  {3, "composite"},         {4, "numeric"},
+                                  {5, "decimal digit"},     {6, "extender"},
+                                  {7, "hexadecimal digit"}, {8, "paired"},
+                                  {9, "left of pair"},      {10, "dash"},
+                                  {11, "hyphen"},           {12, "punctuation"},
+                                  {13, "quotation mark"},   {14, "terminal punctuation"},
+                                  {15, "currency symbol"},  {16, "diacritic"},
+                                  {17, "identifier part"},  {19, "mathematical"}};
 
 template <size_t N>
 void add_flags(std::string& names, uint32_t word, const Flag (&flags)[N]) {
@@ -89,7 +93,7 @@ std::string case_line(const Units& character) {
   Units upper = character, lower = character;
   unictfrm_StrToUpper(upper.data());
   unictfrm_StrToLower(lower.data());
-  std::string kind = unictfrm_UTF16IsUpper(p) ? "upper case"
+  std::string kind = unictfrm_UTF16IsUpper(p)   ? "upper case"
                      : unictfrm_UTF16IsLower(p) ? "lower case"
                      : unictfrm_UTF16IsTitle(p) ? "title case"
                                                 : "no case";
@@ -110,8 +114,8 @@ std::string numeric_line(const Units& character) {
     line = text;
   }
   const int32_t hex = unictfrm_UTF16ToHexValue(p);
-  if (hex >= 0) line += (line.empty() ? "" : "; ") + std::string("hexadecimal digit ") +
-                       std::to_string(hex);
+  if (hex >= 0)
+    line += (line.empty() ? "" : "; ") + std::string("hexadecimal digit ") + std::to_string(hex);
   return line;
 }
 

@@ -46,8 +46,8 @@ class MessageHandle {
       inner = terminated(file.substr(first + 1, second - first - 1), "FILE");
       base = terminated(file.substr(second + 1), "FILE");
     }
-    const int32_t result = i18nuni_HandleGet(outer.empty() ? nullptr : outer.c_str(),
-                                             inner.c_str(), base.c_str(), &request, &handle_);
+    const int32_t result = i18nuni_HandleGet(outer.empty() ? nullptr : outer.c_str(), inner.c_str(),
+                                             base.c_str(), &request, &handle_);
     if (result != UNIRC_OK) fail_library(file, result);
   }
   ~MessageHandle() {
@@ -103,18 +103,18 @@ Key key_of(const ParsedArguments& parsed, const std::string& text) {
 Units look_up(const MessageHandle& file, const Key& key) {
   uint32_t length = 0;
   const i18nuni_Handle* handle = file.get();
-  int32_t result = key.numbered ? i18nuni_StrLenByKeyNum(handle, key.number, &length)
-                   : key.section.empty()
-                       ? i18nuni_StrLenByKey(handle, key.text.c_str(), &length)
-                       : i18nuni_StrLenBySection(handle, key.section.c_str(), key.text.c_str(), &length);
-  if (result != UNIRC_OK) fail_library(file.name() + ": no message " + utf8_of_units(key.text), result);
+  int32_t result = key.numbered          ? i18nuni_StrLenByKeyNum(handle, key.number, &length)
+                   : key.section.empty() ? i18nuni_StrLenByKey(handle, key.text.c_str(), &length)
+                                         : i18nuni_StrLenBySection(handle, key.section.c_str(),
+                                                                   key.text.c_str(), &length);
+  if (result != UNIRC_OK)
+    fail_library(file.name() + ": no message " + utf8_of_units(key.text), result);
   std::vector<unichar> value(length + 1);
   const auto size = static_cast<int32_t>(value.size());
-  result = key.numbered ? i18nuni_LookupByKeyNum(handle, key.number, value.data(), size)
-           : key.section.empty()
-               ? i18nuni_LookupByKey(handle, key.text.c_str(), value.data(), size)
-               : i18nuni_LookupBySection(handle, key.section.c_str(), key.text.c_str(),
-                                         value.data(), size);
+  result = key.numbered          ? i18nuni_LookupByKeyNum(handle, key.number, value.data(), size)
+           : key.section.empty() ? i18nuni_LookupByKey(handle, key.text.c_str(), value.data(), size)
+                                 : i18nuni_LookupBySection(handle, key.section.c_str(),
+                                                           key.text.c_str(), value.data(), size);
   if (result != UNIRC_OK) fail_library(file.name() + ": cannot read the message", result);
   return Units(value.data(), length);
 }
@@ -162,11 +162,11 @@ int set(const std::vector<std::string>& arguments) {
   i18nuni_Handle* handle = file.get();
   const unichar* k = key.text.c_str();
   const unichar* s = key.section.c_str();
-  int32_t result = key.numbered        ? i18nuni_UpdateKeyNum(handle, key.number, value.c_str())
+  int32_t result = key.numbered          ? i18nuni_UpdateKeyNum(handle, key.number, value.c_str())
                    : key.section.empty() ? i18nuni_UpdateKey(handle, k, value.c_str())
                                          : i18nuni_UpdateKeyBySection(handle, s, k, value.c_str());
   if (result == UNIRC_KEY_NOT_FOUND || result == UNIRC_SECTION_NOT_FOUND)
-    result = key.numbered        ? i18nuni_AddKeyNum(handle, key.number, value.c_str())
+    result = key.numbered          ? i18nuni_AddKeyNum(handle, key.number, value.c_str())
              : key.section.empty() ? i18nuni_AddKey(handle, k, value.c_str())
                                    : i18nuni_AddKeyBySection(handle, s, k, value.c_str());
   if (result != UNIRC_OK) fail_library(file.name() + ": cannot set the message", result);

@@ -95,12 +95,12 @@ int compare_texts(const std::vector<std::string>& arguments) {
   const CollationHandle collation(parsed.value("collation").value_or("0"));
   const Units a = units_of_utf8(parsed.operands()[0], "A");
   const Units b = units_of_utf8(parsed.operands()[1], "B");
-  const int32_t order = unisort_DataCompare(collation.get(), a.data(),
-                                            static_cast<int32_t>(a.size()), b.data(),
-                                            static_cast<int32_t>(b.size()));
+  const int32_t order =
+      unisort_DataCompare(collation.get(), a.data(), static_cast<int32_t>(a.size()), b.data(),
+                          static_cast<int32_t>(b.size()));
   const char* const relation = order < 0 ? "<" : order == 0 ? "=" : ">";
-  std::printf("%s %s %s%s\n", parsed.operands()[0].c_str(), relation,
-              parsed.operands()[1].c_str(), order == 2 ? " (B is a prefix of A)" : "");
+  std::printf("%s %s %s%s\n", parsed.operands()[0].c_str(), relation, parsed.operands()[1].c_str(),
+              order == 2 ? " (B is a prefix of A)" : "");
   return exit_success;
 }
 

@@ -11,9 +11,9 @@
 namespace talvek_uni {
 namespace {
 
-const tvu::writer_common::WriterCommand conversion_tables{
-    "table", "map", "uct", tvu::uct_writer::compile_mapping_source,
-    tvu::uct_writer::dump_conversion_table};
+const tvu::writer_common::WriterCommand conversion_tables{"table", "map", "uct",
+                                                          tvu::uct_writer::compile_mapping_source,
+                                                          tvu::uct_writer::dump_conversion_table};
 
 int run(const std::vector<std::string>& arguments) {
   const ParsedArguments parsed = parse_arguments(arguments, {});

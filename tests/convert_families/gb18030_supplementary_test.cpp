@@ -15,8 +15,9 @@ std::u16string random_text(uint32_t seed, size_t characters) {
   const auto next = [&random](uint32_t below) { return static_cast<uint32_t>(random() % below); };
   while (text.size() < characters) {
     const uint32_t kind = next(4);
-    uint32_t c = kind == 0 ? 0x20 + next(0x5F) : kind == 1 ? 0x4E00 + next(0x5000)
-                                                           : 0x10000 + next(0x100000);
+    uint32_t c = kind == 0   ? 0x20 + next(0x5F)
+                 : kind == 1 ? 0x4E00 + next(0x5000)
+                             : 0x10000 + next(0x100000);
     if (c > 0xFFFF) {
       c -= 0x10000;
       text += static_cast<char16_t>(0xD800 + (c >> 10));

@@ -14,7 +14,9 @@ namespace {
 
 using namespace tvu::uct_writer;
 
-auto key(const Mapping& m) { return std::make_tuple(m.code, m.unit, static_cast<int>(m.direction)); }
+auto key(const Mapping& m) {
+  return std::make_tuple(m.code, m.unit, static_cast<int>(m.direction));
+}
 
 std::vector<Mapping> sorted(std::vector<Mapping> mappings) {
   std::sort(mappings.begin(), mappings.end(),
@@ -38,7 +40,8 @@ TEST(TableReader, EveryShippedTableReadsBackAndWritesTheSameFile) {
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(key(got[i]), key(expected[i])) << i;
     // The printed source parses to the same table.
-    ASSERT_TRUE(parse_mapping_source(format_mapping_source(read_back), "x", parsed, error)) << error;
+    ASSERT_TRUE(parse_mapping_source(format_mapping_source(read_back), "x", parsed, error))
+        << error;
     ASSERT_TRUE(build_conversion_table(parsed, again, error)) << error;
     EXPECT_TRUE(again == file);
   }

@@ -1,7 +1,7 @@
 #include "uct_reader.h"
 
-#include <map>
 #include <algorithm>
+#include <map>
 
 #include "big_endian.h"
 #include "source_text.h"
@@ -24,14 +24,16 @@ bool read_block(const std::vector<uint8_t>& file, uint32_t index_at, uint32_t be
     const uint32_t offset = get32(file, index_at + 4 * high);
     if (offset == no_page) continue;
     if (offset > end - begin || end - begin - offset < 2 * width)
-      return error = "the page of high byte " + writer_common::to_hex(high, 2) +
-                     " leaves its block", false;
+      return error =
+                 "the page of high byte " + writer_common::to_hex(high, 2) + " leaves its block",
+             false;
     const uint32_t at = begin + offset;
     const uint32_t first = element(at);
     const uint32_t last = element(at + width);
     if (first > last || last > 0xFF || (last - first + 3) * width > end - at)
-      return error = "the page of high byte " + writer_common::to_hex(high, 2) +
-                     " leaves its block", false;
+      return error =
+                 "the page of high byte " + writer_common::to_hex(high, 2) + " leaves its block",
+             false;
     for (uint32_t low = first; low <= last; ++low) {
       const uint32_t target = element(at + (low - first + 2) * width);
       if (target != 0 || low == first || low == last) mappings[high << 8 | low] = target;
@@ -88,9 +90,9 @@ bool read_conversion_table(const std::vector<uint8_t>& file, MappingSource& sour
 
 std::string format_mapping_source(const MappingSource& source) {
   static const char* const kinds[] = {"", "single-byte", "double-byte", "multibyte"};
-  std::string text = "# table: " + source.name + "\n# kind: " +
-                     kinds[static_cast<uint32_t>(source.kind)] + "\n# family: " +
-                     (source.family == Family::ebcdic ? "ebcdic" : "ascii") +
+  std::string text = "# table: " + source.name +
+                     "\n# kind: " + kinds[static_cast<uint32_t>(source.kind)] +
+                     "\n# family: " + (source.family == Family::ebcdic ? "ebcdic" : "ascii") +
                      "\n# format: 0xCODE 0xUNIT [marker], one mapping a line, sorted by code;\n"
                      "#   no marker = both directions, |3 = to Unicode only, |1 = from Unicode "
                      "only.\n";
