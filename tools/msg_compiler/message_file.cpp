@@ -303,4 +303,23 @@ bool dump_message_file(const std::string& path, MessageSource& source, std::stri
   return true;
 }
 
+bool compile_message_source_file(const std::string& source_path, const std::string& file_path,
+                                 std::string& error) {
+  std::string text;
+  MessageSource source;
+  if (!writer_common::read_file(source_path, text, error)) return false;
+  if (!parse_message_source(text, source, error) ||
+      !compile_message_source(source, file_path, error))
+    return error = source_path + ": " + error, false;
+  return true;
+}
+
+bool dump_message_source_text(const std::string& file_path, std::string& text,
+                              std::string& error) {
+  MessageSource source;
+  if (!dump_message_file(file_path, source, error)) return false;
+  text = format_message_source(source);
+  return true;
+}
+
 }  // namespace tvu::msg_compiler

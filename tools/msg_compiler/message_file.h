@@ -20,4 +20,11 @@ bool compile_message_source(const MessageSource& source, const std::string& path
 // the section headers that put each into its section. Compiling it gives the same file.
 bool dump_message_file(const std::string& path, MessageSource& source, std::string& error);
 
+// The steps of the command lines that compile and dump (talvek-msg-compiler, talvek-uni
+// msg): a source file read, parsed and compiled into a message file; a message file's source
+// text. False with the reason, led by the path at fault.
+bool compile_message_source_file(const std::string& source_path, const std::string& file_path,
+                                 std::string& error);
+bool dump_message_source_text(const std::string& file_path, std::string& text, std::string& error);
+
 }  // namespace tvu::msg_compiler
