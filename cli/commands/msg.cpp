@@ -199,7 +199,7 @@ const Command msg_command{
     "       talvek-uni msg get [-s SECTION] [-n] FILE KEY [ARGUMENT...]\n"
     "       talvek-uni msg set [-s SECTION] [-n] FILE KEY VALUE\n"
     "\n"
-    "compile writes a message file from its source (docs/lcu_format.md: '@owner NAME' and\n"
+    "compile writes a message file from its source (docs/msg_format.md: '@owner NAME' and\n"
     "the other settings, '[section]' headers and 'key = value' lines, UTF-8); dump prints a\n"
     "message file back as a source. get writes the message of KEY, with %1 to %9 replaced\n"
     "by the ARGUMENTs when there are any; set stores VALUE under KEY, adding the key when\n"

@@ -1,6 +1,6 @@
 #pragma once
 // A message source (data/locales/<outer>/<inner>/NAME.msg) in memory, read from its UTF-8
-// text and printed back. The text format is described in docs/lcu_format.md:
+// text and printed back. The text format is described in docs/msg_format.md:
 //
 //   @owner TALVEK                   header settings, before the first section or key
 //   [section name]                  the keys below belong to this section ([] for none)
