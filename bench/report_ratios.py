@@ -3,7 +3,8 @@
 beside each peer benchmark named <peer>/<case> from the same run, as ratios.
 
 Naming: BM names are "<impl>/<case>" where impl is "ours" or a peer ("icu", "iconv",
-"memcpy"); throughput comes from the bytes_per_second counter."""
+"memcpy"); throughput comes from the bytes_per_second counter. Where we offer more than one
+way for a case, each is named "ours_<way>" and set beside the same peers."""
 import json
 import subprocess
 import sys
@@ -22,11 +23,12 @@ def main():
     print(f"{'case':48} {'ours MB/s':>10}  ratios")
     for case in sorted(rates):
         r = rates[case]
-        if "ours" not in r:
-            continue
-        ours = r["ours"]
-        ratios = "  ".join(f"{p}: {ours / v:.2f}x" for p, v in sorted(r.items()) if p != "ours")
-        print(f"{case:48} {ours / 1e6:10.0f}  {ratios}")
+        peers = sorted((p, v) for p, v in r.items() if not p.startswith("ours"))
+        for impl in sorted(p for p in r if p.startswith("ours")):
+            ours = r[impl]
+            label = case if impl == "ours" else f"{case} ({impl[5:]})"
+            ratios = "  ".join(f"{p}: {ours / v:.2f}x" for p, v in peers)
+            print(f"{label:48} {ours / 1e6:10.0f}  {ratios}")
 
 
 if __name__ == "__main__":

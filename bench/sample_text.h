@@ -8,7 +8,7 @@
 
 namespace bench {
 
-enum class Sample { ascii, latin, japanese, emoji, hangul, chinese };
+enum class Sample { ascii, latin, japanese, emoji, hangul, chinese, cyrillic, greek, arabic, mixed };
 
 inline constexpr size_t sample_bytes = 1 << 20;
 

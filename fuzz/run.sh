@@ -47,6 +47,9 @@ fi
 dictionary_of() {
   case "$1" in
     table_loader) echo "$here/uct.dict" ;;
+    message_loader) echo "$here/lcu.dict" ;;
+    message_compiler) echo "$here/msg.dict" ;;
+    sort_table_loader) echo "$here/ust.dict" ;;
   esac
 }
 

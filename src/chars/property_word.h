@@ -9,6 +9,8 @@ inline constexpr uint32_t surrogate_word = 0x31000000u;
 inline constexpr uint32_t noncharacter_word = 0x8F000000u;
 // A graphic character with the numeric and decimal-digit flags: a decimal digit of any script.
 inline constexpr uint32_t decimal_digit_flags = 0x20000030u;
+// Set for the non-spacing and enclosing marks.
+inline constexpr uint32_t nonspacing_mark_flag = 0x00100000u;
 
 // The word of a single UTF-16 unit (a surrogate unit gives surrogate_word).
 uint32_t unit_property(uint16_t unit);

@@ -115,10 +115,26 @@ bool pair_laws_hold(const unisort_Handle& handle, const Collated& a, const Colla
   return held;
 }
 
-class Laws : public ::testing::TestWithParam<int32_t> {};
+// The laws hold for every collation id: the built-in ones, and those whose sort tables the
+// build installed, read from its tree.
+class Laws : public ::testing::TestWithParam<int32_t> {
+ protected:
+  void SetUp() override {
+    i18nuni_Request request = collation_test::default_request();
+    request.location_kind = 2;
+    const std::u16string tables = u16(std::string(TVU_ROOT_DIR) + "/collate/unicode");
+    ASSERT_EQ(unisort_HandleGetById(GetParam(), &request, units(tables), nullptr, held_.out()),
+              UNIRC_OK);
+  }
+  void TearDown() override {
+    EXPECT_EQ(held_.free(), UNIRC_OK);
+    EXPECT_EQ(unisort_SrtCacheClear(), UNIRC_OK);
+  }
+  collation_test::Handle held_;
+};
 
 TEST_P(Laws, HoldOverTheMixedWordList) {
-  const unisort_Handle handle = collation(GetParam());
+  const unisort_Handle& handle = *held_;
   std::vector<Collated> by_keys = collate_all(handle);
   std::stable_sort(by_keys.begin(), by_keys.end(), [&](const Collated& a, const Collated& b) {
     return compare_keys(handle, a.key, b.key) < 0;
@@ -150,12 +166,12 @@ TEST_P(Laws, HoldOverTheMixedWordList) {
 }
 
 TEST_P(Laws, TheReadersAgreeOnEveryWord) {
-  const unisort_Handle handle = collation(GetParam());
+  const unisort_Handle& handle = *held_;
   for (const Units& word : words()) expect_readers_agree(handle, word);
 }
 
 TEST_P(Laws, TheComparisonAgreesWithTheFullReader) {
-  const unisort_Handle handle = collation(GetParam());
+  const unisort_Handle& handle = *held_;
   std::mt19937 engine(11);
   const std::vector<Units>& all = words();
   uint32_t faults = 0;
@@ -177,6 +193,7 @@ TEST_P(Laws, TheComparisonAgreesWithTheFullReader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInCollations, Laws, ::testing::ValuesIn(builtin_ids()));
+INSTANTIATE_TEST_SUITE_P(FileBasedCollations, Laws, ::testing::ValuesIn(collation_ids(0)));
 
 TEST(Laws, TheWordListHoldsEveryKindOfText) {
   size_t marks_in_both_orders = 0;

@@ -24,15 +24,19 @@ inline unisort_Handle collation(int32_t id, uint32_t extra_options = 0) {
   return handle;
 }
 
-// The ids of every complete built-in collation.
-inline std::vector<int32_t> builtin_ids() {
+// The ids of every row of the built-in collation table with this built-in word: 1 for the
+// collations that need no file, 0 for those that read a sort table.
+inline std::vector<int32_t> collation_ids(int32_t built_in) {
   std::vector<int32_t> ids;
   for (int32_t id = 0; id < 300; ++id) {
     const tvu::collate::CollationRow* row = tvu::collate::find_collation_row(id);
-    if (row != nullptr && row->id == id && row->built_in == 1) ids.push_back(id);
+    if (row != nullptr && row->id == id && row->built_in == built_in) ids.push_back(id);
   }
   return ids;
 }
+
+// The ids of every complete built-in collation.
+inline std::vector<int32_t> builtin_ids() { return collation_ids(1); }
 
 // The units of a string in hexadecimal, for failure messages.
 inline std::string hex(const Units& text) {

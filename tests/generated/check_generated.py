@@ -20,6 +20,7 @@ GENERATORS = {
     "ebcdic": ("gen_ebcdic_tables.py", "data/upstream", "src/convert/generated", False),
     "gb18030": ("gen_gb18030_ranges.py", "data/upstream", "src/convert/generated", False),
     "binary_sort_sources": ("gen_binary_sort_sources.py", "data", "data/collate", False),
+    "shaping": ("gen_shaping.py", "data/upstream", "src/shaping/generated", True),
 }
 
 

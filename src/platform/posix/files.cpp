@@ -5,27 +5,21 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_names.h"
 #include "platform/io_faults.h"
 
 namespace tvu::platform {
 namespace {
 
-// Copies `path` with backslashes turned into slashes; false when it does not fit.
+// The library's path in the host's form.
 bool host_path(const char* path, char (&out)[max_path_bytes]) {
-  uint32_t i = 0;
-  for (; path[i] != '\0'; ++i) {
-    if (i + 1 >= max_path_bytes) return false;
-    out[i] = path[i] == '\\' ? '/' : path[i];
-  }
-  out[i] = '\0';
-  return true;
+  return host_form_of(path, '\\', '/', out);
 }
 
 std::FILE* stream_of(File* file) { return reinterpret_cast<std::FILE*>(file); }
@@ -77,11 +71,7 @@ bool flush_directory_of(const char* path) {
   return flushed;
 }
 
-// Temporary names carry the process id and a count, so that processes and threads replacing
-// the same file never share one, and not the target's name, so that a name as long as the
-// system allows can still be replaced.
-constinit std::atomic<uint32_t> temporaries_made{0};
-constexpr int name_attempts = 16;
+int descriptor_of(const Replacement& replacement) { return static_cast<int>(replacement.file); }
 
 }  // namespace
 
@@ -127,7 +117,7 @@ bool make_directory(const char* path) {
 }
 
 bool begin_replacement(const char* path, Replacement& replacement) {
-  replacement.descriptor = -1;
+  replacement.file = -1;
   replacement.temporary[0] = '\0';
   char native[max_path_bytes];
   if (!host_path(path, native) || !replacement_target(native, replacement.target) ||
@@ -140,22 +130,20 @@ bool begin_replacement(const char* path, Replacement& replacement) {
   const mode_t mode = replaces ? (old_file.st_mode & 07777) : 0666;
   char directory[max_path_bytes];
   directory_of(replacement.target, directory);
-  for (int attempt = 0; attempt < name_attempts; ++attempt) {
+  for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
     const int length = std::snprintf(replacement.temporary, sizeof replacement.temporary,
                                      "%s/.tvu-%ld-%u.new", directory,
-                                     static_cast<long>(::getpid()),
-                                     temporaries_made.fetch_add(1, std::memory_order_relaxed));
+                                     static_cast<long>(::getpid()), next_temporary_number());
     if (length < 0 || static_cast<size_t>(length) >= sizeof replacement.temporary) break;
-    replacement.descriptor = ::open(replacement.temporary,
+    replacement.file = ::open(replacement.temporary,
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-    // A name taken (a leftover of a process gone whose id came back) moves on to the next.
-    if (replacement.descriptor >= 0 || errno != EEXIST) break;
+    if (replacement.file >= 0 || errno != EEXIST) break;
   }
-  if (replacement.descriptor < 0) {
+  if (replacement.file < 0) {
     replacement.temporary[0] = '\0';  // nothing of ours to remove
     return false;
   }
-  if (replaces) ::fchmod(replacement.descriptor, mode);
+  if (replaces) ::fchmod(descriptor_of(replacement), mode);
   return true;
 }
 
@@ -164,7 +152,7 @@ uint32_t write_replacement(Replacement& replacement, const void* bytes, uint32_t
   const auto* next = static_cast<const char*>(bytes);
   uint32_t written = 0;
   while (written < allowed) {
-    const ssize_t count = ::write(replacement.descriptor, next + written, allowed - written);
+    const ssize_t count = ::write(descriptor_of(replacement), next + written, allowed - written);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) break;
     written += static_cast<uint32_t>(count);
@@ -173,9 +161,9 @@ uint32_t write_replacement(Replacement& replacement, const void* bytes, uint32_t
 }
 
 ReplaceOutcome finish_replacement(Replacement& replacement) {
-  const bool flushed = io_operation_allowed() && ::fsync(replacement.descriptor) == 0;
-  const bool closed = ::close(replacement.descriptor) == 0;
-  replacement.descriptor = -1;
+  const bool flushed = io_operation_allowed() && ::fsync(descriptor_of(replacement)) == 0;
+  const bool closed = ::close(descriptor_of(replacement)) == 0;
+  replacement.file = -1;
   if (!flushed || !closed || !io_operation_allowed() ||
       ::rename(replacement.temporary, replacement.target) != 0) {
     ::unlink(replacement.temporary);
@@ -186,8 +174,8 @@ ReplaceOutcome finish_replacement(Replacement& replacement) {
 }
 
 void abandon_replacement(Replacement& replacement) {
-  if (replacement.descriptor >= 0) ::close(replacement.descriptor);
-  replacement.descriptor = -1;
+  if (replacement.file >= 0) ::close(descriptor_of(replacement));
+  replacement.file = -1;
   if (replacement.temporary[0] != '\0') ::unlink(replacement.temporary);
 }
 
