@@ -3,10 +3,12 @@
 //
 // Most text is made of units that nothing joins: a unit (no surrogate) whose page weight is
 // no contraction start, or one that no contraction of it takes further, followed by a unit
-// that cannot be absorbed (see may_join) or by the end, is its own raw weight with one unit.
-// For those the cursor takes the unit's weight itself, and keeps the next unit's weight for
-// the next step, so that every unit is looked up once. Contractions, surrogates, units
-// followed by a possible mark and the binary orders go to the full reader.
+// that cannot be absorbed (see may_join) or by the end, is its own raw weight with one unit;
+// a letter with a primary followed by marks is its page weight with their secondary. For
+// those a walk takes the weights itself, and keeps the next unit's weight for the next step,
+// so that every unit is looked up once. Contractions that can take what follows, surrogates,
+// expansions, characters without table weights and the binary orders go to the full
+// reader.
 #include <cstdint>
 
 #include "collate/absorbed_marks.h"
@@ -135,12 +137,12 @@ struct UnitWalk {
   // (and the end) for the full reader.
   Step step(Place place) {
     if (text.at_end(place.p)) return {Step::other, 0, 0, 0};
-    const Weight after = text.last_at(place.p) ? 0 : units.weight(place.p[1]);
+    const bool last = text.last_at(place.p);
+    const Weight after = last ? 0 : units.weight(place.p[1]);
     if (may_join(after)) return step_with_marks(place, after);
     const Weight here = place.here;
     if ((here & type_bits) == 0 && here != 0) return {Step::weighted, level(here), 1, after};
     if (type_of(here) == type_contraction_start) {
-      const bool last = text.last_at(place.p);
       if (stays_alone(*handle, place.p[0], here, last, last ? 0 : place.p[1]))
         return {Step::weighted, level(here & ~type_bits), 1, after};
       return {Step::other, 0, 0, 0};
@@ -187,6 +189,8 @@ struct UnitWalk {
   }
 };
 
+// Reads a string element by element for sort keys and weight streams: the steps of the fast
+// path where it takes the element, else the full reader.
 template <class Text, class Units>
 class ElementCursor {
  public:

@@ -35,7 +35,8 @@ inline const FlatPages* flat_pages_of(const unisort_Handle& handle) {
 
 // The page weight of a basic-plane code point.
 inline Weight unit_weight(const unisort_Handle& handle, uint32_t code_point) {
-  if (const FlatPages* flat = flat_pages_of(handle)) return flat->pages[code_point >> 8][code_point & 0xFFu];
+  if (const FlatPages* flat = flat_pages_of(handle))
+    return flat->pages[code_point >> 8][code_point & 0xFFu];
   return slot_of(page_for(handle, code_point >> 8), code_point & 0xFFu);
 }
 
@@ -123,7 +124,7 @@ inline Weight level_weight(const unisort_Handle& handle, Weight weight) {
 // stops at a weight of 0, of type 3 or with a primary. (A low surrogate, whose page weight
 // is 0, belongs to the high surrogate before it all the same.)
 inline bool may_join(Weight w) {
-  // Without branches: walks test it at every unit, and it follows the text.
+  // Without branches: walks test it at every unit, where its outcome depends on the text.
   return (w - 1u < 0xFFFFu) & (type_of(w) != type_space_class);
 }
 

@@ -119,8 +119,9 @@ enum class Walk { decided, both_ended, stopped };
 // both_ended when both end, or stopped, with a and b at the first elements it did not take.
 template <class Text, class Units>
 [[gnu::always_inline]] inline Walk compare_single_weights(UnitWalk<Text, Units>& walk1, Place& a,
-                            UnitWalk<Text, Units>& walk2, Place& b, LevelComparison& levels,
-                            int32_t* order) {
+                                                          UnitWalk<Text, Units>& walk2, Place& b,
+                                                          LevelComparison& levels,
+                                                          int32_t* order) {
   Place p = a;  // in registers while the loop runs
   Place q = b;
   Walk found = Walk::stopped;
@@ -162,9 +163,8 @@ template <class Text, class Units>
 // stopped), taking the fast path again whenever no weight of either string waits.
 template <class Text, class Units>
 int32_t compare_streams(const unisort_Handle& handle, LevelComparison& levels,
-                        const unichar* first,
-                        const UnitWalk<Text, Units>& walk1, Place a, const unichar* second,
-                        const UnitWalk<Text, Units>& walk2, Place b) {
+                        const unichar* first, const UnitWalk<Text, Units>& walk1, Place a,
+                        const unichar* second, const UnitWalk<Text, Units>& walk2, Place b) {
   WeightStream<Text, Units> s1(walk1, a);
   WeightStream<Text, Units> s2(walk2, b);
   for (bool stopped_here = true;; stopped_here = false) {

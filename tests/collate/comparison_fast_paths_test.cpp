@@ -68,7 +68,8 @@ std::vector<std::pair<Units, Units>> text_pairs() {
     if (i % 3 == 1) {
       b.insert(b.begin(), a.begin(), a.begin() + static_cast<long>(engine() % (a.size() + 1)));
     } else if (i % 3 == 2) {
-      const auto [plain, variant] = lower_level_variants[engine() % std::size(lower_level_variants)];
+      const auto [plain, variant] =
+          lower_level_variants[engine() % std::size(lower_level_variants)];
       a.insert(a.begin() + static_cast<long>(engine() % (a.size() + 1)), plain);
       b = a;
       for (unichar& unit : b)
@@ -118,8 +119,9 @@ TEST_P(FastPaths, CompareAsTheFullReaderDoes) {
       const int32_t expected = compare_by_full_reader(handle, *x, *y);
       const Units tx = terminated(*x);
       const Units ty = terminated(*y);
-      const int32_t counted = unisort_DataCompare(&handle, x->data(), static_cast<int32_t>(x->size()),
-                                                  y->data(), static_cast<int32_t>(y->size()));
+      const int32_t counted =
+          unisort_DataCompare(&handle, x->data(), static_cast<int32_t>(x->size()), y->data(),
+                              static_cast<int32_t>(y->size()));
       const int32_t by_terminator = unisort_StringCompare(&handle, tx.data(), ty.data());
       const int32_t through_pages = unisort_StringCompare(&paged, tx.data(), ty.data());
       if (counted != expected || by_terminator != expected || through_pages != expected) {

@@ -287,8 +287,9 @@ TEST(CombiningSequences, TheIndexFindsWhatTheScanInOrderFinds) {
           unichar expected_reference = 0;
           unichar reference = 0;
           const uint16_t expected = scanned_increment(marks, count, &expected_reference);
-          ASSERT_EQ(unicanon_GetWeight(marks, count, &reference), expected) << hex(Units(marks, marks + 3));
-          ASSERT_EQ(reference, expected_reference) << hex(Units(marks, marks + 3));
+          const Units text(marks, marks + 3);
+          ASSERT_EQ(unicanon_GetWeight(marks, count, &reference), expected) << hex(text);
+          ASSERT_EQ(reference, expected_reference) << hex(text);
         }
       }
     }
