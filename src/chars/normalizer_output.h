@@ -12,13 +12,32 @@
 
 namespace tvu::chars::normalizing {
 
-// Copies a few units; shorter than a call for the short runs between marks.
+// Copies `count` units (`width` to twice as many) as a head and a tail of `width` units
+// that overlap.
+template <size_t width>
+inline void copy_head_and_tail(uint16_t* to, const uint16_t* from, uint32_t count) {
+  uint8_t head[width * sizeof(uint16_t)];
+  uint8_t tail[width * sizeof(uint16_t)];
+  std::memcpy(head, from, sizeof head);
+  std::memcpy(tail, from + count - width, sizeof tail);
+  std::memcpy(to, head, sizeof head);
+  std::memcpy(to + count - width, tail, sizeof tail);
+}
+
+// Copies a few units; shorter than a call for the short runs between the characters that
+// change, and never beyond the units it is given.
 inline void copy_units(uint16_t* to, const uint16_t* from, uint32_t count) {
   if (count > 16) {
     std::memcpy(to, from, count * sizeof(uint16_t));
-    return;
+  } else if (count >= 8) {
+    copy_head_and_tail<8>(to, from, count);
+  } else if (count >= 4) {
+    copy_head_and_tail<4>(to, from, count);
+  } else if (count >= 2) {
+    copy_head_and_tail<2>(to, from, count);
+  } else if (count == 1) {
+    to[0] = from[0];
   }
-  for (uint32_t k = 0; k < count; ++k) to[k] = from[k];
 }
 
 // The character that ends just before out[end] (end >= 1).
@@ -34,6 +53,12 @@ class Output {
 
   uint32_t count() const { return count_; }
   uint32_t room() const { return size_ - count_; }
+  // The class of the last character of the output, looked up only now after a copied run
+  // that may end in a mark.
+  uint32_t last_class() {
+    if (last_class_ == class_not_looked_up) last_class_ = combining_class(out_[count_ - 1]);
+    return last_class_;
+  }
 
   // Places one character (of `length` units and class `cls`) of a decomposition; false when
   // the output is full or has no room for the whole character.
@@ -66,12 +91,13 @@ class Output {
     if (compose_ && last_class_ != 0) compose_tail();
   }
 
-  // Copies up to `length` units of class 0 that need no further work; returns how many fit.
+  // Copies up to `length` units that need no further work, of class 0 for the composing
+  // forms, marks in order too for the decomposing ones; returns how many fit.
   uint32_t copy(const uint16_t* units, uint32_t length) {
     if (length > room()) length = room();
     copy_units(out_ + count_, units, length);
     count_ += length;
-    if (length != 0) last_class_ = 0;
+    if (length != 0) last_class_ = compose_ ? 0 : class_not_looked_up;
     return length;
   }
 
@@ -134,7 +160,7 @@ class Output {
   bool insert_mark(const uint16_t* units, uint32_t length, uint32_t cls) {
     if (size_ - count_ < length) return false;
     uint32_t position = count_;
-    if (last_class_ > cls) {
+    if (last_class() > cls) {
       while (position > 0) {
         const text::Character before = character_before(out_, position);
         if (combining_class(before.code_point) <= cls) break;
@@ -153,6 +179,7 @@ class Output {
   uint16_t* out_;
   uint32_t size_;
   uint32_t count_ = 0;
+  static constexpr uint32_t class_not_looked_up = 0x100;  // above every class
   uint32_t last_class_ = 0;  // class of the last character of the output (0 when empty)
   bool compose_;
 };
