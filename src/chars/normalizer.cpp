@@ -107,13 +107,21 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
     }
     const uint16_t unit = src[i];
     if (!composes && is_hangul_syllable(unit) && output.room() >= hangul_jamo_most) {
-      // Syllables decompose to jamo of class 0, which are simply appended. Near the end of
-      // the output they go unit by unit below, so that a partly written syllable is kept.
-      do {
-        output.append_jamo(src[i]);
-        ++i;
-      } while (i < src_length && is_hangul_syllable(src[i]) &&
-               output.room() >= hangul_jamo_most);
+      // Syllables decompose to jamo of class 0, which are simply appended, as are the spaces
+      // and stops between them. Near the end of the output they go unit by unit below, so
+      // that a partly written syllable is kept.
+      i = output.append_syllables(src, i, src_length);
+      continue;
+    }
+    if (composes && is_vowel_or_trailing_jamo(unit)) {
+      // Conjoining jamo compose by rule, syllable after syllable; one the rule does not take
+      // (class 0, no decomposition) is put as any other unit.
+      uint32_t reached = output.compose_jamo(src, i, src_length);
+      if (reached == i) {
+        if (!output.put(src + i, 1, 0)) return full(i);
+        ++reached;
+      }
+      i = reached;
       continue;
     }
     if (!text::is_high_surrogate(unit) && !is_hangul_syllable(unit)) {

@@ -86,6 +86,34 @@ class Output {
     return true;
   }
 
+  // Composes conjoining jamo by rule from src[at] on, as the unit-by-unit path would: a
+  // vowel or trailing consonant with the jamo or syllable before it, a leading consonant
+  // with the vowel after it where there is room for both (the vowel finds the output full
+  // otherwise); the plain units between syllables are copied. Stops at anything else;
+  // returns the source position reached.
+  uint32_t compose_jamo(const uint16_t* src, uint32_t at, uint32_t length) {
+    while (at < length && count_ < size_ && count_ > 0 && last_class_ == 0) {
+      const uint16_t unit = src[at];
+      const uint32_t syllable = hangul_compose(out_[count_ - 1], unit);
+      if (syllable != 0) {
+        out_[count_ - 1] = static_cast<uint16_t>(syllable);
+        ++at;
+        continue;
+      }
+      if (unit <= g::plain_last) {
+        out_[count_++] = unit;
+        ++at;
+        continue;
+      }
+      if (at + 1 == length || room() < 2) break;
+      const uint32_t leading_vowel = hangul_compose(unit, src[at + 1]);
+      if (leading_vowel == 0) break;
+      out_[count_++] = static_cast<uint16_t>(leading_vowel);
+      at += 2;
+    }
+    return at;
+  }
+
   // Before a starter that combines with nothing before it: finish the marks before it.
   void prepare_starter() {
     if (compose_ && last_class_ != 0) compose_tail();
@@ -111,11 +139,26 @@ class Output {
     last_class_ = parts.classes[last];
   }
 
-  // Appends the conjoining jamo of a syllable (room for hangul_jamo_most units checked by the
-  // caller).
-  void append_jamo(uint32_t syllable) {
-    count_ += hangul_decompose(syllable, out_ + count_);
+  // Appends the conjoining jamo of the syllables from src[at] on (one at least) and the
+  // plain units between them (spaces and stops), while there is room for the jamo of one
+  // more; returns the source position reached.
+  uint32_t append_syllables(const uint16_t* src, uint32_t at, uint32_t length) {
+    uint16_t* to = out_ + count_;
+    uint16_t* const last_room = out_ + size_ - hangul_jamo_most;
+    do {
+      const uint16_t unit = src[at];
+      if (is_hangul_syllable(unit)) {
+        to += hangul_decompose(unit, to);
+      } else if (unit <= g::plain_last) {
+        *to++ = unit;
+      } else {
+        break;
+      }
+      ++at;
+    } while (at < length && to <= last_room);
+    count_ = static_cast<uint32_t>(to - out_);
     last_class_ = 0;
+    return at;
   }
 
   // Combines the marks after the last starter with it where nothing blocks them.

@@ -144,6 +144,8 @@ inline constexpr UnitRange copy_ranges_kc[] = {
     {0x0000, 0x009F}, {0x00BF, 0x0131}, {0x3001, 0x3029}, {0x303B, 0x3098},
     {0x309D, 0x3130}, {0x33FF, 0xD7FF},
 };
+// Every form copies every unit up to this one, none of which decomposes.
+inline constexpr uint16_t plain_last = 0x009F;
 // The longest run of the marks of form D, KD.
 inline constexpr UnitRange mark_range_d = {0x0300, 0x033F};
 inline constexpr UnitRange mark_range_kd = {0x0300, 0x033F};

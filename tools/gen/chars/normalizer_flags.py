@@ -147,6 +147,13 @@ def normalizer_quick_flags(ccc, canonical, compatibility, pairs):
         require(quick[cp] & QUICK_MARK_D and quick[cp] & QUICK_MARK_KD, "U+%04X is a mark" % cp)
     for cp in (0x340, 0x344, 0xF73, 0x41, 0x1161):
         require(not quick[cp] & (QUICK_MARK_D | QUICK_MARK_KD), "U+%04X is no mark" % cp)
+    # The composing forms put the conjoining vowels and trailing consonants by rule alone.
+    jamo = list(range(V_FIRST, V_FIRST + V_COUNT)) + list(range(T_BASE + 1, T_BASE + T_COUNT))
+    for cp in jamo:
+        require(ccc[cp] == 0 and cp not in canonical and cp not in compatibility,
+                "U+%04X is a plain jamo" % cp)
+    require(not any(L_FIRST <= a < L_FIRST + L_COUNT or HANGUL_FIRST <= a < HANGUL_FIRST +
+                    HANGUL_COUNT for a, _ in pairs), "a table pair begins with Hangul")
     return quick
 
 
@@ -197,6 +204,9 @@ def family(inputs, ccc, canonical, compatibility, pairs):
     decomposing = (QUICK_COPY_D, QUICK_COPY_KD)
     ranges = [copy_ranges(quick, bit, BULK_SCRIPTS + ((JAMO,) if bit in decomposing else ()))
               for bit in COPY_FLAGS]
+    plain_last = min(r[0][1] for r in ranges)
+    require(not any(quick[cp] & QUICK_STABLE for cp in range(plain_last + 1)),
+            "plain units are never stable")
     marks = [longest_run([bool(quick[cp] & bit) for cp in range(0x10000)])
              for bit in (QUICK_MARK_D, QUICK_MARK_KD)]
     form_c_floor = min(cp for cp in flags if flags[cp])
@@ -224,6 +234,8 @@ def family(inputs, ccc, canonical, compatibility, pairs):
         "// Hangul syllables, and for forms D and KD the conjoining jamo); the first begins\n"
         "// at U+0000.\n"
         "%s%s%s%s"
+        "// Every form copies every unit up to this one, none of which decomposes.\n"
+        "inline constexpr uint16_t plain_last = 0x%04X;\n"
         "// The longest run of the marks of form D, KD.\n"
         "inline constexpr UnitRange mark_range_d = {0x%04X, 0x%04X};\n"
         "inline constexpr UnitRange mark_range_kd = {0x%04X, 0x%04X};\n"
@@ -232,7 +244,7 @@ def family(inputs, ccc, canonical, compatibility, pairs):
         "inline constexpr uint16_t form_c_span_first = 0x%04X, form_c_span_last = 0x%04X;\n\n"
         % (COPY_FLAGS + (QUICK_STABLE, QUICK_MARK_D, QUICK_MARK_KD, STABLE_LONGEST, RANGE_SHARE)
            + tuple(range_array("copy_ranges_" + name, r) for name, r in zip(FORM_NAMES, ranges))
-           + sum(marks, ()) + (form_c_floor,) + form_c_span))
+           + (plain_last,) + sum(marks, ()) + (form_c_floor,) + form_c_span))
     origin = [UNICODE_DATA, NORM_PROPS]
     return Family([Source("form_c_flags.cpp", origin, flags_t.definition()),
                    Source("normalizer_quick.cpp", origin, quick_t.definition())],
