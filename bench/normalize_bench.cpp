@@ -78,9 +78,14 @@ const Units& input(Input which) {
   return inputs[which];
 }
 
-void ours_normalize(benchmark::State& state, Input which, int32_t form) {
+// Room for any result, or (fitted) just for the result.
+Units output_for(const Units& text, int32_t form, bool fitted) {
+  return Units(fitted ? icu_normalized(text, form).size() : text.size() * 4 + 16);
+}
+
+void ours_normalize(benchmark::State& state, Input which, int32_t form, bool fitted) {
   const Units& text = input(which);
-  Units out(text.size() * 4 + 16);
+  Units out = output_for(text, form, fitted);
   int32_t count = 0;
   const unichar* stop = nullptr;
   for (auto _ : state) {
@@ -96,9 +101,9 @@ void ours_normalize(benchmark::State& state, Input which, int32_t form) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size() * 2));
 }
 
-void icu_normalize(benchmark::State& state, Input which, int32_t form) {
+void icu_normalize(benchmark::State& state, Input which, int32_t form, bool fitted) {
   const Units& text = input(which);
-  Units out(text.size() * 4 + 16);
+  Units out = output_for(text, form, fitted);
   const UNormalizer2* normalizer = icu_form(form);
   for (auto _ : state) {
     UErrorCode error = U_ZERO_ERROR;
@@ -134,15 +139,23 @@ void icu_is_form_c(benchmark::State& state, Input which) {
 const char* form_families[] = {"/normalize_c/", "/normalize_d/", "/normalize_kc/",
                                "/normalize_kd/"};
 
+// Every form into room for any result; form C also into an output just as long as the
+// result, where the copied runs of the composing forms meet the end of the output.
+void register_normalize(const std::string& family, const std::string& name, Input which,
+                        int32_t form, bool fitted) {
+  benchmark::RegisterBenchmark(("ours" + family + name).c_str(), ours_normalize, which, form,
+                               fitted);
+  benchmark::RegisterBenchmark(("icu" + family + name).c_str(), icu_normalize, which, form,
+                               fitted);
+}
+
 const bool registered = [] {
   for (int i = 0; i < input_count; ++i) {
     const Input which = static_cast<Input>(i);
     const std::string name = input_names[i];
-    for (int32_t form : {1, 2, 3, 4}) {
-      const std::string family = form_families[form - 1];
-      benchmark::RegisterBenchmark(("ours" + family + name).c_str(), ours_normalize, which, form);
-      benchmark::RegisterBenchmark(("icu" + family + name).c_str(), icu_normalize, which, form);
-    }
+    for (int32_t form : {1, 2, 3, 4})
+      register_normalize(form_families[form - 1], name, which, form, false);
+    register_normalize("/normalize_c_fitted/", name, which, 1, true);
     benchmark::RegisterBenchmark(("ours/is_form_c/" + name).c_str(), ours_is_form_c, which);
     benchmark::RegisterBenchmark(("icu/is_form_c/" + name).c_str(), icu_is_form_c, which);
   }
