@@ -1,9 +1,10 @@
 // The normaliser's quick paths against the unit-by-unit algorithm (normalize_reference.h):
 // runs copied whole (eight units a step against each form's copy ranges, and for the
 // decomposing forms marks in order), syllables decomposed and jamo composed in tight loops.
-// Real texts in every form get a break at every offset (a mark, a character that changes, a
-// surrogate pair, a conjoining vowel, the terminator) and go into every output size around
-// the break and around the end; random texts of long runs go into every output size.
+// Real and random texts in every form get a break at every offset (a mark, a character that
+// changes, a surrogate pair, a conjoining vowel, the terminator) and go into every output size
+// around the break and around the end; more random texts of long runs, in every form, go into
+// every output size.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -30,15 +31,51 @@ const std::u16string_view real_texts[] = {
     u"Ａ ｶﾞ ﬁ ① ㌀ ¼ x² are the same in the compatibility forms as Ab 2.",
 };
 
-// Each real text as written and in every form.
-std::vector<Units> texts_in_every_form() {
-  std::set<Units> texts;
-  for (const std::u16string_view text : real_texts) {
-    const Units written(text.begin(), text.end());
-    texts.insert(written);
-    for (const int32_t form : all_forms) texts.insert(normalize(written, form));
+// A text of `length` units or a few more in long runs: mostly units that some form copies,
+// from each of the copy ranges and beside them, a few to a text as in a script, with
+// `rare_percent` of units that change or marks.
+Units random_long_runs(std::mt19937& random, size_t length, int rare_percent) {
+  static const std::vector<Units> runs = {
+      {'a'},    {'Z'},    {' '},    {'.'},    {0x00E9}, {0x00DF}, {0x00FC}, {0x0131},
+      {0x0439}, {0x3001}, {0x3042}, {0x304C}, {0x30AC}, {0x30FC}, {0x4E00}, {0x9F8D},
+      {0xAC00}, {0xAC01}, {0xD7A3}, {0x1100}, {0x1161}, {0x11A8}, {0x05D0}, {0xFF76},
+  };
+  static const std::vector<Units> rare = {
+      {0x0301}, {0x0316}, {0x0327}, {0x05B0}, {0x3099}, {0x00C5}, {0x0958},
+      {0xFB01}, {0x2460}, {0x00A0}, {0xD834, 0xDD65}, {0xD840, 0xDC00}, {0xDC00},
+  };
+  std::uniform_int_distribution<size_t> pick_run(0, runs.size() - 1);
+  std::uniform_int_distribution<size_t> pick_rare(0, rare.size() - 1);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::vector<Units> script;
+  for (int k = 0; k < 3; ++k) script.push_back(runs[pick_run(random)]);
+  std::uniform_int_distribution<size_t> pick_script(0, script.size() - 1);
+  Units text;
+  while (text.size() < length) {
+    const Units& ch =
+        percent(random) < rare_percent ? rare[pick_rare(random)] : script[pick_script(random)];
+    text.insert(text.end(), ch.begin(), ch.end());
   }
-  return {texts.begin(), texts.end()};
+  return text;
+}
+
+// Each text as it is and in every form.
+std::vector<Units> in_every_form(const std::vector<Units>& texts) {
+  std::set<Units> all;
+  for (const Units& text : texts) {
+    all.insert(text);
+    for (const int32_t form : all_forms) all.insert(normalize(text, form));
+  }
+  return {all.begin(), all.end()};
+}
+
+// The real texts and a few random ones, in every form.
+std::vector<Units> texts_to_break() {
+  std::vector<Units> texts;
+  for (const std::u16string_view text : real_texts) texts.emplace_back(text.begin(), text.end());
+  std::mt19937 random(31);
+  for (const int rare_percent : {0, 3}) texts.push_back(random_long_runs(random, 48, rare_percent));
+  return in_every_form(texts);
 }
 
 // Output sizes around `at` (the output length where a break falls) and around the end.
@@ -56,7 +93,7 @@ Units with_break(const Units& text, size_t at, const Units& inserted) {
   return source;
 }
 
-TEST(NormalizerQuickPaths, BreakAtEveryOffsetOfRealTexts) {
+TEST(NormalizerQuickPaths, BreakAtEveryOffset) {
   const std::vector<Units> breaks = {
       {0x0301},          // a mark that composes with a Latin letter
       {0x0316},          // a mark of a lower class than the acute
@@ -72,7 +109,7 @@ TEST(NormalizerQuickPaths, BreakAtEveryOffsetOfRealTexts) {
       {0xD834, 0xDD65},  // a supplementary mark
       {0xDC00},          // a lone low surrogate
   };
-  for (const Units& text : texts_in_every_form()) {
+  for (const Units& text : texts_to_break()) {
     for (const Units& inserted : breaks) {
       for (size_t at = 0; at <= text.size(); ++at) {
         const Units source = with_break(text, at, inserted);
@@ -91,8 +128,8 @@ TEST(NormalizerQuickPaths, BreakAtEveryOffsetOfRealTexts) {
   }
 }
 
-TEST(NormalizerQuickPaths, TerminatorAtEveryOffsetOfRealTexts) {
-  for (const Units& text : texts_in_every_form()) {
+TEST(NormalizerQuickPaths, TerminatorAtEveryOffset) {
+  for (const Units& text : texts_to_break()) {
     for (size_t at = 0; at <= text.size(); ++at) {
       Units source = text;
       source.insert(source.begin() + static_cast<long>(at), 0);  // the rest is not read
@@ -111,38 +148,18 @@ TEST(NormalizerQuickPaths, TerminatorAtEveryOffsetOfRealTexts) {
 }
 
 TEST(NormalizerQuickPaths, EveryOutputSizeOfRandomLongRuns) {
-  // Mostly units that some form copies, from each of the copy ranges and beside them, with
-  // now and then a unit that changes or a mark.
-  const std::vector<Units> runs = {
-      {'a'},    {'Z'},    {' '},    {'.'},    {0x00E9}, {0x00DF}, {0x00FC}, {0x0131},
-      {0x0439}, {0x3001}, {0x3042}, {0x304C}, {0x30AC}, {0x30FC}, {0x4E00}, {0x9F8D},
-      {0xAC00}, {0xAC01}, {0xD7A3}, {0x1100}, {0x1161}, {0x11A8}, {0x05D0}, {0xFF76},
-  };
-  const std::vector<Units> rare = {
-      {0x0301}, {0x0316}, {0x0327}, {0x05B0}, {0x3099}, {0x00C5}, {0x0958},
-      {0xFB01}, {0x2460}, {0x00A0}, {0xD834, 0xDD65}, {0xD840, 0xDC00}, {0xDC00},
-  };
   std::mt19937 random(15);
-  std::uniform_int_distribution<size_t> pick_run(0, runs.size() - 1);
-  std::uniform_int_distribution<size_t> pick_rare(0, rare.size() - 1);
-  std::uniform_int_distribution<int> percent(0, 99);
-  for (int round = 0; round < 60; ++round) {
-    // Each text keeps to a few of the units, as a script would, for runs of some length.
-    std::vector<Units> script;
-    for (int k = 0; k < 3; ++k) script.push_back(runs[pick_run(random)]);
-    std::uniform_int_distribution<size_t> pick_script(0, script.size() - 1);
-    const int rare_percent = round % 3 == 0 ? 0 : round % 3 == 1 ? 3 : 12;
-    Units source;
-    while (source.size() < 72) {
-      const Units& ch =
-          percent(random) < rare_percent ? rare[pick_rare(random)] : script[pick_script(random)];
-      source.insert(source.end(), ch.begin(), ch.end());
-    }
-    for (const int32_t form : all_forms) {
-      const size_t needed = normalize(source, form).size();
-      for (size_t size = 1; size <= needed + 2; ++size) {
-        ASSERT_EQ(library_result(source, size, form), reference_normalize(source, size, form))
-            << "round " << round << " form " << form << " size " << size;
+  for (int round = 0; round < 40; ++round) {
+    const Units source =
+        random_long_runs(random, 72, round % 3 == 0 ? 0 : round % 3 == 1 ? 3 : 12);
+    for (const Units& text : in_every_form({source})) {
+      for (const int32_t form : all_forms) {
+        const size_t needed = normalize(text, form).size();
+        for (size_t size = 1; size <= needed + 2; ++size) {
+          ASSERT_EQ(library_result(text, size, form), reference_normalize(text, size, form))
+              << "round " << round << " text " << text.size() << " units, form " << form
+              << ", size " << size;
+        }
       }
     }
   }
