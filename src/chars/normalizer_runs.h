@@ -112,15 +112,20 @@ inline uint32_t copy_run_end(const uint16_t* src, uint32_t end, uint32_t length,
   };
   // Most runs end within a few units, which go one at a time (four at a time below a power
   // of two in the first range).
-  constexpr uint64_t below_mask = mask_below(traits.ranges[0].last + 1u);
+  const auto four_below = [src](uint32_t at) {
+    constexpr uint64_t below_mask = mask_below(traits.ranges[0].last + 1u);
+    uint64_t four;
+    std::memcpy(&four, src + at, sizeof four);
+    return (four & below_mask) == 0;
+  };
   for (const uint32_t stretch_end = length - end > 16 ? end + 16 : length; end < stretch_end;) {
-    if (stretch_end - end >= 4) {
-      uint64_t four;
-      std::memcpy(&four, src + end, sizeof four);
-      if ((four & below_mask) == 0) {
+    if (src[end] <= traits.ranges[0].last) {
+      if (stretch_end - end >= 4 && four_below(end)) {
         end += 4;
-        continue;
+      } else {
+        ++end;
       }
+      continue;
     }
     if (!copies(end)) return end;
     ++end;
