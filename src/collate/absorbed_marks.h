@@ -3,6 +3,7 @@
 // reader and for the cursor's path of a letter with its marks.
 #include <cstdint>
 
+#include "chars/property_word.h"
 #include "chars/table_lookup.h"
 #include "collate/collation_handle.h"
 #include "collate/page_weight.h"
@@ -13,8 +14,7 @@ inline constexpr Weight secondary_bits = 0x1FE0;
 inline constexpr Weight mark_bits = 0xFFE0;  // a mark's type and secondary, ORed into its base
 
 inline bool is_nonspacing_mark(uint32_t code_point) {
-  constexpr uint32_t nonspacing_mark_property = 0x100000;
-  return (chars::property_word(code_point) & nonspacing_mark_property) != 0;
+  return (chars::property_word(code_point) & chars::nonspacing_mark_flag) != 0;
 }
 
 // The halfwidth katakana voiced and semi-voiced sound marks join the kana before them.
