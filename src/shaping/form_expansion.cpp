@@ -14,6 +14,7 @@
 // before it joins forward, on the next unit's form class and, for some, on whether what
 // follows joins backward; they are worked out for every case while compiling.
 #include <array>
+#include <cstddef>
 
 #include "shaping/joining.h"
 #include "shaping/letter_forms.h"
@@ -299,7 +300,7 @@ int32_t expand_forms(uint16_t* out, uint32_t out_size, const uint16_t* in, uint3
       const Joining& joining = joining_around(form, p, end, next_number, next_cls, forward);
       // Straight into the output where it has room for any form, else through `spare`: the
       // expansion and a joiner before it go out one by one, the joiners after it together.
-      const bool roomy = out_end - w >= most_units_of_a_form;
+      const bool roomy = out_end - w >= static_cast<std::ptrdiff_t>(most_units_of_a_form);
       uint16_t spare[most_units_of_a_form];
       uint16_t* single_end = nullptr;
       uint16_t* const start = roomy ? w : spare;
