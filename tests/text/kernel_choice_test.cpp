@@ -2,9 +2,8 @@
 // them unless TALVEKKERNELS names another one they have, made once for the process.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/processor.h"
+#include "support/environment_guard.h"
 #include "support/fresh_process.h"
 #include "text/kernel_levels.h"
 #include "text/kernels.h"
@@ -38,28 +37,28 @@ KernelLevel best_level() {
 
 TEST(KernelChoice, TheEnvironmentCanOnlyNameALevelTheProcessorHas) {
   run_in_fresh_process([] {
-    unsetenv("TALVEKKERNELS");
+    EnvironmentGuard::set("TALVEKKERNELS", std::nullopt);
     SCENARIO_CHECK(kernels().level == best_level());
   });
   run_in_fresh_process([] {
-    setenv("TALVEKKERNELS", "baseline", 1);
+    EnvironmentGuard::set("TALVEKKERNELS", "baseline");
     SCENARIO_CHECK(kernels().level == KernelLevel::baseline);
     // Chosen once: a later change of the variable changes nothing.
-    setenv("TALVEKKERNELS", "avx2", 1);
+    EnvironmentGuard::set("TALVEKKERNELS", "avx2");
     SCENARIO_CHECK(kernels().level == KernelLevel::baseline);
   });
   run_in_fresh_process([] {
     // Where the processor lacks AVX2 the best level it has is chosen instead.
-    setenv("TALVEKKERNELS", "avx2", 1);
+    EnvironmentGuard::set("TALVEKKERNELS", "avx2");
     SCENARIO_CHECK(kernels().level == best_level());
   });
   run_in_fresh_process([] {
-    setenv("TALVEKKERNELS", "avx512", 1);
+    EnvironmentGuard::set("TALVEKKERNELS", "avx512");
     SCENARIO_CHECK(kernels().level == best_level());
-    setenv("TALVEKKERNELS", "", 1);
+    EnvironmentGuard::set("TALVEKKERNELS", "");
   });
   run_in_fresh_process([] {
-    setenv("TALVEKKERNELS", "a name longer than any level's name", 1);
+    EnvironmentGuard::set("TALVEKKERNELS", "a name longer than any level's name");
     SCENARIO_CHECK(kernels().level == best_level());
   });
 }
