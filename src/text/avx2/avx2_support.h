@@ -68,9 +68,10 @@ class TerminatedInput {
 
  private:
   static constexpr uintptr_t vector_bytes = 32;
-  // How far past the wanted units the terminator is looked for, so that a call looks at a
-  // few vectors.
-  static constexpr uintptr_t lookahead = 4 * vector_bytes;
+  // How far past the wanted units the terminator is looked for: far enough that the calls
+  // that widen the window (one for every 512 bytes of a long input) cost little beside the
+  // steps that convert it, and near enough that the vectors are still in the cache then.
+  static constexpr uintptr_t lookahead = 16 * vector_bytes;
 
   TVU_AVX2 static uint32_t zeros_at(uintptr_t block) { return zeros_in<Unit>(aligned_vector(block)); }
 
