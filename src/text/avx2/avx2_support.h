@@ -45,6 +45,17 @@ TVU_AVX2 inline void store256(void* p, __m256i v) {
   _mm256_storeu_si256(static_cast<__m256i*>(p), v);
 }
 
+// The 32 bytes of v, each below 0x100, as 32 units at o.
+TVU_AVX2 inline void store_widened(unichar* o, __m256i v) {
+  store256(o, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
+  store256(o + 16, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)));
+}
+
+// The 32 units of a and b, each below 0x100, as 32 bytes at o.
+TVU_AVX2 inline void store_narrowed(uint8_t* o, __m256i a, __m256i b) {
+  store256(o, _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
+}
+
 // A terminated input (ended by its first 0 unit, or after `limit` units) seen as far as it is
 // known: the units from the conversion's position to `known` are input and none is 0. The
 // terminator is looked for in aligned 32-byte vectors, a few ahead of where the conversion

@@ -43,8 +43,7 @@ TVU_AVX2 size_t widen_run(const uint8_t* in, size_t limit, unichar* out, SameByt
     const uint32_t stop = outside<uint8_t>(v, r);
     if (stop != 0)
       return i + convert_same(in + i, static_cast<size_t>(std::countr_zero(stop)), out + i, same);
-    store256(out + i, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
-    store256(out + i + 16, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)));
+    store_widened(out + i, v);
     i += 32;
   }
   return i + convert_same(in + i, limit - i, out + i, same);
@@ -69,7 +68,7 @@ TVU_AVX2 size_t narrow_run(const unichar* in, size_t limit, uint8_t* out, SameBy
       const size_t n = 16 + static_cast<size_t>(std::countr_zero(stop_b)) / 2;
       return i + convert_same(in + i, n, out + i, same);
     }
-    store256(out + i, _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
+    store_narrowed(out + i, a, b);
     i += 32;
   }
   return i + convert_same(in + i, limit - i, out + i, same);

@@ -162,7 +162,7 @@ TVU_AVX2 size_t narrow_ascii_run(TerminatedInput<unichar>& input, const unichar*
     const __m256i a = load256(p + n);
     const __m256i b = load256(p + n + 16);
     if (!all_below(_mm256_or_si256(a, b), 0x80)) break;
-    store256(o + n, _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
+    store_narrowed(o + n, a, b);
     n += 32;
   }
   return n;

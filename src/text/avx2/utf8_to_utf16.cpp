@@ -149,11 +149,6 @@ TVU_AVX2 bool decode_three_byte_run(const uint8_t* p, const ByteKinds& k, unicha
   return true;
 }
 
-TVU_AVX2 void widen_ascii32(__m256i v, unichar* o) {
-  store256(o, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
-  store256(o + 16, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)));
-}
-
 }  // namespace
 
 TVU_AVX2 Transcoded terminated_utf8_to_utf16(const uint8_t* in, size_t in_limit, unichar* out,
@@ -170,7 +165,7 @@ TVU_AVX2 Transcoded terminated_utf8_to_utf16(const uint8_t* in, size_t in_limit,
     if (left >= 66 && room >= 72) {
       const ByteKinds k = kinds_at(p);
       if (k.high == 0) {
-        widen_ascii32(k.bytes, o);
+        store_widened(o, k.bytes);
         p += 32;
         o += 32;
         continue;
