@@ -4,13 +4,16 @@
 // other side (ASCII in most sets) go through the text layer's run kernels, which find the
 // terminator as they go; every other element is converted one at a time with the
 // substitution and stop rules, for a while before a run is tried again.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "convert/converter.h"
 #include "convert/families/family_outcome.h"
 #include "text/kernels.h"
+#include "text/terminated_strings.h"
 
 namespace tvu::convert {
 
@@ -63,16 +66,24 @@ class SingleByteLoop {
                       : one_at_a_time < last_span ? 2 * one_at_a_time
                                                   : last_span;
       const size_t span_end = end - at_ < one_at_a_time ? end : at_ + one_at_a_time;
-      for (; at_ < span_end; ++at_) {
-        const In element = input_[at_];
-        if (element == 0) return finish(Stop::input_end);
-        uint32_t value = target(element);
-        if (value == 0) {
-          substituted_ = true;
-          if (converter_.stops_at_unmapped()) return finish(Stop::unmapped);
-          value = substitute_;
+      // The span is measured first, so that its elements can be looked up a block at a time
+      // without reading past the terminator; a block with an element without mapping is
+      // redone one element at a time.
+      const size_t measured = at_ + text::terminated_length(input_ + at_, span_end - at_);
+      while (at_ < span_end) {
+        if (measured - at_ >= block && convert_block(target)) continue;
+        const size_t singles_end = span_end - at_ < block ? span_end : at_ + block;
+        for (; at_ < singles_end; ++at_) {
+          const In element = input_[at_];
+          if (element == 0) return finish(Stop::input_end);
+          uint32_t value = target(element);
+          if (value == 0) {
+            substituted_ = true;
+            if (converter_.stops_at_unmapped()) return finish(Stop::unmapped);
+            value = substitute_;
+          }
+          output_[at_] = static_cast<Out>(value);
         }
-        output_[at_] = static_cast<Out>(value);
       }
       if (at_ == room_) return finish(why_stopped_at(input_ + at_));
       if (at_ == until) return std::nullopt;
@@ -82,6 +93,29 @@ class SingleByteLoop {
  private:
   static constexpr size_t first_span = 8;
   static constexpr size_t last_span = 256;
+  static constexpr size_t block = 8;
+
+  // Converts the next `block` elements, all before the terminator, when every one of them
+  // has a target; otherwise writes nothing and gives false.
+  // The targets are gathered into machine words, one store each: kept apart, they would be
+  // stored and read again narrower, which stalls.
+  template <class Target>
+  bool convert_block(Target& target) {
+    constexpr size_t per_word = sizeof(uint64_t) / sizeof(Out);
+    uint64_t words[block / per_word] = {};
+    uint32_t missing = 0;
+    for (size_t k = 0; k < block; ++k) {
+      const uint32_t value = target(input_[at_ + k]);
+      missing |= value - 1;  // the top bit comes from a 0 alone: targets stay below 0x10000
+      const size_t lane = std::endian::native == std::endian::little ? k % per_word
+                                                                     : per_word - 1 - k % per_word;
+      words[k / per_word] |= uint64_t{value} << (8 * sizeof(Out) * lane);
+    }
+    if (missing >> 31 != 0) return false;
+    std::memcpy(output_ + at_, words, sizeof words);
+    at_ += block;
+    return true;
+  }
 
   int32_t finish(Stop why) {
     return end_conversion(output_, output_ + at_, input_ + at_, stop_, count_, why, substituted_);
