@@ -23,6 +23,12 @@ TVU_AVX2 __m256i refused_units(__m256i units) {
   return _mm256_or_si256(surrogate, fffe_ffff);
 }
 
+// Whether none of the 32 units of a and b is a surrogate, U+FFFE or U+FFFF.
+TVU_AVX2 bool none_refused(__m256i a, __m256i b) {
+  const __m256i refused = _mm256_or_si256(refused_units(a), refused_units(b));
+  return _mm256_testz_si256(refused, refused) != 0;
+}
+
 TVU_AVX2 uint32_t lane_mask(__m256i v) {
   return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(v)));
 }
@@ -198,9 +204,9 @@ TVU_AVX2 Transcoded terminated_utf16_to_utf8(const unichar* in, uint8_t* out, si
         characters_left -= run;
         continue;
       }
-      const __m256i refused = _mm256_or_si256(refused_units(a), refused_units(b));
-      if (all_below(both, 0x800) || _mm256_testz_si256(refused, refused) != 0) {
-        o = all_below(both, 0x800) ? encode_pairs_block(a, b, o) : encode_triples_block(a, b, o);
+      const bool pairs = all_below(both, 0x800);
+      if (pairs || none_refused(a, b)) {
+        o = pairs ? encode_pairs_block(a, b, o) : encode_triples_block(a, b, o);
         p += 32;
         characters_left -= 32;
         fallback.reset();
