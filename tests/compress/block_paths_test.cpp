@@ -1,8 +1,8 @@
-// The block paths of both formats against the plain models, on texts long enough for them:
-// at every alignment of the input, at every length and output size around where the paths
-// hand over to the element-by-element loops, with a break (a change of script, a marker, the
-// terminator) at every offset, and with the terminator on the last unit before an
-// inaccessible page.
+// The block paths of compact compression and expansion against the plain model, on texts
+// long enough for them: at every alignment of the input, at every length and output size
+// around where the paths hand over to the element-by-element loops, with a break (a change
+// of script, a marker, the terminator) at every offset, and with the terminator on the last
+// unit before an inaccessible page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
