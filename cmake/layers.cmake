@@ -1,10 +1,23 @@
 # tvu_layer(<name> DEPS <lower layers>): the object library tvu_<name> of every source in
-# src/<name>/ and its subfolders. DEPS names the lower layers whose headers the layer includes
-# itself; tools/check_layers.py holds the includes to them and to what they depend on in turn.
+# src/<name>/ and its subfolders, less those of the other host's folders. DEPS names the lower
+# layers whose headers the layer includes itself; tools/check_layers.py holds the includes to
+# them and to what they depend on in turn.
 function(tvu_layer name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  # A folder named posix or windows holds one host's code: only the target's is built.
+  if(WIN32)
+    set(other_host posix)
+  else()
+    set(other_host windows)
+  endif()
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative "${CMAKE_CURRENT_SOURCE_DIR}" "${source}")
+    if(relative MATCHES "(^|/)${other_host}/")
+      list(REMOVE_ITEM sources "${source}")
+    endif()
+  endforeach()
   if(NOT sources)
     # A layer without code yet still takes part in the dependency graph.
     add_library(tvu_${name} INTERFACE)

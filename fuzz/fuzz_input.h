@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "talvekuni.h"
@@ -79,6 +80,14 @@ size_t length_of(const Unit* text) {
   size_t n = 0;
   while (text[n] != 0) ++n;
   return n;
+}
+
+// Writes `bytes` as the whole file at `path`: the table a loader target reads.
+inline void write_file(const std::string& path, const std::vector<char>& bytes) {
+  FILE* out = std::fopen(path.c_str(), "wb");
+  FUZZ_CHECK(out != nullptr);
+  FUZZ_CHECK(std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size());
+  FUZZ_CHECK(std::fclose(out) == 0);
 }
 
 // An output of `size` elements (at least one is allocated), followed by canaries that no

@@ -3,17 +3,23 @@
 
     python3 fuzz/make_corpus.py --build build
 
-BUILD is an ordinary build of the library (its shared library, its installation tree and
-talvek-uct-writer). The seeds come from the sample data: the mapping sources of
-data/charsets/ (small tables written by the build's table writer from a few lines of each,
-and text the library itself converts into every character set), the characters of
-data/upstream/ucd/3.1.0/UnicodeData.txt with decompositions and digit values, and the edge
-cases of the tests (overlong and cut UTF-8, lone surrogates, values past U+10FFFF).
+BUILD is an ordinary build of the library (its shared library, its installation tree,
+talvek-uct-writer, talvek-ust-writer and talvek-msg-compiler). The seeds come from the
+sample data: the mapping sources of data/charsets/ (small tables written by the build's table
+writer from a few lines of each, and text the library itself converts into every character
+set), the sort table sources of data/collate/ (the small dictionary tables of the tree, and
+small tables written by the sort table writer from a few lines of each binary-order source),
+the characters of data/upstream/ucd/3.1.0/UnicodeData.txt with decompositions and digit
+values, the edge cases of the tests (overlong and cut UTF-8, lone surrogates, values past
+U+10FFFF), and the message sources of data/locales/ with the files compiled from them.
 
 Every seed starts with the choice bytes its target reads first (see the comment at the top
 of each fuzz/<target>.cpp); the converter a conversion seed names is its index in the
 target's list: the tables of the installation tree by name, sorted, then the registry rows
 of src/convert/registry.cpp in their order, without the row of tables named by the caller.
+A collation seed names its collation by its index among the rows of
+src/collate/builtin_collations.cpp that it takes (the built-in rows, or the file-based rows
+after the use by table name), in their order.
 Running the script again gives the same files.
 """
 import argparse
@@ -252,6 +258,97 @@ def table_seeds(build, library, rows):
         del os.environ["TALVEKTEST"]
 
 
+def collation_rows():
+    """The ids and built-in flags of the built-in collation table's rows, in order."""
+    source = (REPO / "src/collate/builtin_collations.cpp").read_text()
+    block = source[source.index("constexpr CollationRow collation_rows[]"):]
+    block = block[:block.index("};")]
+    rows = [(int(m[1]), int(m[2])) for m in re.finditer(r"\{(\d+), \d+, ([01]),", block)]
+    assert rows, "no collation rows found"
+    return rows
+
+
+# Text for the collations: accents and case, contractions, Thai reordering, ignorable
+# characters, marks in both orders, Hangul, ideographs, surrogates.
+COLLATION_PAIRS = [
+    ("a-b", "-ab"), ("c\u00f4te", "cot\u00e9"), ("coop", "co-op"), ("chico", "cz"),
+    ("llama", "luz"), ("csak", "cukor"), ("\u00e6on", "aeon"), ("Stra\u00dfe", "strasse"),
+    ("\u0e40\u0e01", "\u0e01\u0e40"), ("\u0ec0\u0e81", "\u0e81"),
+    ("\u0026\u2016", "\u0026\u0313\u2016"), ("a\u0302\u0301", "a\u0301\u0302"),
+    ("x\u0308\u0301", "\u0301a"), ("\u0418\u0306", "\u0419"), ("\uac00\uac01", "\u1100\u1161"),
+    ("\u4e00\U00020000", "\u4e01"), ("\ud800x\udc00", "\uffff"), ("a b", "ab"),
+    ("\u00c5ngstr\u00f6m", "Angstrom"), ("\u0451\u0436", "\u0435\u0436"), ("\u0131", "I"),
+    ("\u3042\u30a2\uff71", "\u3041"),
+]
+
+# Marks for the combining-sequence lookup: a first mark with sequences and the marks after it.
+MARKS = ["\u0302\u0301", "\u0308\u0301\u0300", "\u0301", "\u0323\u0302", "\u0300\u0300\u0300"]
+
+
+def collation_seeds():
+    built_in = [i for i, b in collation_rows() if b]
+    for n, (first, second) in enumerate(COLLATION_PAIRS):
+        for k in range(2):
+            index = (2 * n + k) % len(built_in)
+            marks = MARKS[(n + k) % len(MARKS)]
+            text = utf16le(marks + first) if k else utf16le(first)
+            units = text + utf16le(second)
+            # The target cuts the units at count * byte // 255: the byte that cuts after text.
+            cut = -(-(len(text) // 2) * 255 // (len(units) // 2))
+            sizes = bytes([(3, 7, 0xF0)[(n + k) % 3], (2, 9, 0xF0)[n % 3]])
+            write("comparison", "id%d-%02d%s" % (built_in[index], n, "ab"[k]),
+                  bytes([index, (n + k) % 6]) + sizes + bytes([cut, 1 + (n + k) % 4]) + units)
+
+
+def sort_table_seeds(build):
+    """Seeds of the sort-table loader: the small tables of the tree, through every file-based
+    id whose row names them, and small tables written from a few lines of each binary-order
+    source, by name and through an id."""
+    file_ids = [i for i, b in collation_rows() if not b]
+    source = (REPO / "src/collate/builtin_collations.cpp").read_text()
+    names = {int(m[1]): m[2]
+             for m in re.finditer(r"\{(\d+), \d+, 0, [^{}]*\"(\w+)\"\}", source)}
+    writer = build / "tools/ust_writer/talvek-ust-writer"
+    # The loader reads its sample text most significant byte first.
+    sample = "Ab\u00e7\u0131\u0451\u3042\u4e00".encode("utf-16-be")
+
+    def seed(label, use, given, table):
+        write("sort_table_loader", label, bytes([use, given, len(sample) // 2]) + sample + table)
+
+    for n, collation_id in enumerate(file_ids):
+        path = build / "root/collate/unicode" / (names[collation_id] + ".ust")
+        if path.stat().st_size < 4096:
+            seed("id%d-%s" % (collation_id, names[collation_id]), 1 + n, n & 1, path.read_bytes())
+    with tempfile.TemporaryDirectory() as scratch:
+        scratch = Path(scratch)
+        for n, collation_id in enumerate(file_ids):
+            name = names[collation_id]
+            lines = (REPO / "data/collate" / (name + ".src")).read_text().splitlines()
+            if not name.endswith(("bin", "bn")):
+                continue
+            # The first 16 weights of the first two pages, each page only as wide as they are.
+            body, pages = ["table " + name], 0
+            for i, line in enumerate(lines):
+                if not line.startswith("page "):
+                    continue
+                following = lines[i + 1:]
+                end = next((k for k, l in enumerate(following) if l.startswith("page ")),
+                           len(following))
+                weights = [l for l in following[:end] if l.startswith("U+")][:16]
+                lows = [int(l[4:6], 16) for l in weights]
+                body.append("page %s first %02X last %02X" % (line.split()[1], min(lows),
+                                                              max(lows)))
+                body += weights
+                pages += 1
+                if pages == 2:
+                    break
+            (scratch / (name + ".src")).write_text("\n".join(body) + "\n")
+            table = scratch / (name + ".ust")
+            subprocess.run([str(writer), str(scratch / (name + ".src")), str(table)], check=True)
+            seed("small-%s" % name, 0, n & 1, table.read_bytes())
+            seed("id%d-small-%s" % (collation_id, name), 1 + n, (n + 1) & 1, table.read_bytes())
+
+
 def composition_seeds():
     # Choice bytes: tag, last index, argument number, output size, argument count; then the
     # arguments' units, each ended by 0, and the template.
@@ -282,6 +379,31 @@ def compression_seeds():
                                                           0x30, 0x42, 0xE0, 0x00, 0x41]))
 
 
+def message_seeds(build):
+    """Seeds of the message compiler (the sources of data/locales/ and a few edge cases) and
+    of the message loader (the files compiled from them, their times fixed so that the seeds
+    stay the same)."""
+    compiler = build / "tools/msg_compiler/talvek-msg-compiler"
+    sources = sorted((REPO / "data/locales").glob("*/*/*.msg"))
+    edges = {
+        "escapes": "@list-separator ;\nk = a\\lb\\tc\\n\\u00E9\\uD83D\\uDE00\n\\ lead = trail\\ \n",
+        "sections": "top = 1\n[b]\n[a]\nk = in a\n[b]\nk = in b\n[]\nlast = 2\n[empty]\n",
+    }
+    with tempfile.TemporaryDirectory() as scratch:
+        scratch = Path(scratch)
+        for n, source in enumerate(sources):
+            label = source.parent.parent.name + "-" + source.stem
+            text = source.read_bytes()
+            write("message_compiler", label, text)
+            fixed = scratch / (label + ".msg")
+            fixed.write_bytes(b"@created 0\n@modified 0\n" + text)
+            table = scratch / (label + ".lcu")
+            subprocess.run([str(compiler), str(fixed), str(table)], check=True)
+            write("message_loader", label, bytes([n & 1, (5, 0xF0)[n % 2]]) + table.read_bytes())
+        for label, text in edges.items():
+            write("message_compiler", label, text.encode("utf-8"))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, default=REPO / "build")
@@ -301,6 +423,9 @@ def main():
     composition_seeds()
     shaping_seeds()
     compression_seeds()
+    message_seeds(build)
+    collation_seeds()
+    sort_table_seeds(build)
 
 
 if __name__ == "__main__":

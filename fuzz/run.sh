@@ -47,6 +47,9 @@ fi
 dictionary_of() {
   case "$1" in
     table_loader) echo "$here/uct.dict" ;;
+    message_loader) echo "$here/lcu.dict" ;;
+    message_compiler) echo "$here/msg.dict" ;;
+    sort_table_loader) echo "$here/ust.dict" ;;
   esac
 }
 
@@ -90,9 +93,10 @@ for target in "${targets[@]}"; do
     found=1
     continue
   fi
-  # The fork mode's last status line counts the runs of all its jobs.
-  runs=$(grep -oE '^#[0-9]+:' "$work/log" | tail -1 | tr -d '#:' || true)
-  [ -n "$runs" ] || runs=$(grep -oE 'number_of_executed_units: [0-9]+' "$work/log" |
+  # The fork mode's last status line counts the runs of all its jobs. A log may hold the
+  # bytes of an input, so it is read as text (-a).
+  runs=$(grep -aoE '^#[0-9]+:' "$work/log" | tail -1 | tr -d '#:' || true)
+  [ -n "$runs" ] || runs=$(grep -aoE 'number_of_executed_units: [0-9]+' "$work/log" |
                            awk '{n += $2} END {print n + 0}')
   crashes=$(find "$work/crashes" -type f | wc -l)
   printf '%-22s %12s %8s\n' "$target" "$runs" "$crashes"

@@ -73,10 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<char> file = input.rest<char>();
 
   const std::string path = temporary_root + "/charsets/unicode/" + use.name + ".uct";
-  FILE* out = std::fopen(path.c_str(), "wb");
-  FUZZ_CHECK(out != nullptr);
-  FUZZ_CHECK(std::fwrite(file.data(), 1, file.size(), out) == file.size());
-  FUZZ_CHECK(std::fclose(out) == 0);
+  fuzz::write_file(path, file);
 
   uniconv_Handle* handle = nullptr;
   const int32_t got = get_handle(use, &handle);

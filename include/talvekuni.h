@@ -4,12 +4,37 @@
  * A flat C interface: every function takes its arguments in 32-bit slots (pointers widen on
  * 64-bit hosts), returns one 32-bit result and uses the calling convention TVU_CALL. Text is
  * UTF-16 (unichar); the result codes are the UNIRC_ values below.
+ *
+ * Conventions of every section:
+ * - A "terminated" string ends with a 0 unit (UTF-16) or a 0 byte (8-bit); a "counted" one is
+ *   a pointer and a length, and may hold 0s. Lengths, counts and output sizes are in the
+ *   elements of their buffer (units for UTF-16, bytes for 8-bit text, values for UTF-32),
+ *   never bytes of UTF-16; an output size counts the room for the terminator where one is
+ *   written.
+ * - Character data (properties, case, numeric values, decompositions) are those of the
+ *   Unicode 3.1 character database, built into the library.
+ * - Conversion tables, sort tables and message files are read from the installation tree
+ *   named by the environment variable TALVEK (TALVEKTEST takes precedence): an absolute path
+ *   such as <prefix>/share/talvek. Without it the current directory is the tree. Built-in
+ *   converters (ASCII, Latin-1, UTF-8, the built-in EBCDIC sets) and built-in collations need
+ *   no tree.
+ * - Threads: every function may be called from any thread. Shared caches are guarded by four
+ *   semaphores; a host that wants its own registers them (unisem_RegisterCallbacks) before
+ *   the first call that locks, otherwise the library's own mutexes are used for the life of
+ *   the process. Handles are not shared: one handle, one thread at a time.
  */
 #ifndef TALVEKUNI_H
 #define TALVEKUNI_H
 
 #include <stddef.h>
 #include <stdint.h>
+
+/* The version of the library this header belongs to; universn_GetLibVersion reports the same
+ * numbers at run time, so a program can tell a header from one library and a loaded library
+ * from another apart. The build takes the project's version from these lines. */
+#define TVU_VERSION_MAJOR 7
+#define TVU_VERSION_MINOR 0
+#define TVU_VERSION_STRING "7.0"
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define TVU_CALL __stdcall
@@ -20,6 +45,8 @@
 #if defined(_WIN32)
 #if defined(TVU_BUILDING_LIBRARY)
 #define TVU_API __declspec(dllexport)
+#elif defined(TVU_STATIC) /* linked with the library's objects, not through the DLL */
+#define TVU_API
 #else
 #define TVU_API __declspec(dllimport)
 #endif
@@ -36,7 +63,10 @@ extern "C" {
 /* One UTF-16 code unit. */
 typedef uint16_t unichar;
 
-/* --- result codes --- */
+/* --- result codes ---
+ * 1 is success; the failures say what went wrong (docs/guide.md has the full list with the
+ * calls that give them). Functions of the UTF, compression and shaping families that return
+ * counts use small negative results of their own, defined with them. */
 #define UNIRC_OK 1
 #define UNIRC_BAD_HANDLE (-456)
 #define UNIRC_NO_MEMORY (-457)
@@ -100,7 +130,8 @@ typedef uint16_t unichar;
 
 /* --- unimem, unisem, universn, i18nswap: host callbacks, version, byte order --- */
 
-/* Host memory routines: allocate(size), reallocate(block, size), free(block). */
+/* Host memory routines: allocate(size) and reallocate(block, size) return a block of at least
+ * size bytes or null; free(block) releases one. */
 typedef void *(TVU_CALL *unimem_AllocateFn)(uint32_t size);
 typedef void *(TVU_CALL *unimem_ReallocateFn)(void *block, uint32_t size);
 typedef void(TVU_CALL *unimem_FreeFn)(void *block);
@@ -118,18 +149,32 @@ typedef int32_t(TVU_CALL *unisem_UnlockFn)(int32_t semaphore);
  * first lock (semaphore routines); an allocation or lock on another thread while a
  * registration is under way comes first and makes it refused. Without semaphore routines the
  * library guards its shared caches with process-internal locks of its own. */
+/* Takes the three memory routines for every later allocation; all three must be non-null.
+ * Refused without notice (no result) after the first allocation or a registration. */
 TVU_API void TVU_CALL unimem_RegisterCallbacks(unimem_AllocateFn allocate,
                                                unimem_ReallocateFn reallocate,
                                                unimem_FreeFn release);
+/* Takes the semaphore routines and makes the four semaphores with create, each into a
+ * 32-bit word (a host whose semaphores are pointers keeps them in a table of its own and
+ * stores the index: docs/guide.md). All five routines must be non-null. 1 when accepted and
+ * all four were made; 0 when refused (after a lock, or registered before) or when a create
+ * failed (what was made is destroyed again). */
 TVU_API int32_t TVU_CALL unisem_RegisterCallbacks(unisem_CreateFn create, unisem_DestroyFn destroy,
                                                   unisem_LockFn lock, unisem_OtherFn fourth,
                                                   unisem_UnlockFn unlock);
+/* Destroys the four semaphores; every lock after it fails (UNIRC_LOCK_FAILED and its kin). */
 TVU_API void TVU_CALL unisem_Cleanup(void);
+/* Stores the version, TVU_VERSION_MAJOR and _MINOR of this header; a null pointer is skipped. */
 TVU_API void TVU_CALL universn_GetLibVersion(uint16_t *major, uint16_t *minor);
+/* Reverse the bytes of the 16-bit or 32-bit value at value, in place. */
 TVU_API void TVU_CALL i18nswap_SwapOneShort(void *value);
 TVU_API void TVU_CALL i18nswap_SwapOneLong(void *value);
 
-/* --- uniconv: host code-page conversion of names --- */
+/* --- uniconv: host code-page conversion of names ---
+ * File names between UTF-16 and the host's 8-bit code page (the locale's character set on
+ * POSIX), with the terminator: input terminated, output_size in the output's elements.
+ * Characters the code page lacks become its default character. 1, UNIRC_CVT_OUTPUT_TOO_SMALL
+ * when the name and its terminator do not fit, UNIRC_CVT_BAD_INPUT for any other failure. */
 TVU_API int32_t TVU_CALL uniconv_ToASCII(char *output, int32_t output_size, const unichar *input);
 TVU_API int32_t TVU_CALL uniconv_FromASCII(unichar *output, int32_t output_size,
                                            const char *input);
@@ -137,24 +182,37 @@ TVU_API int32_t TVU_CALL uniconv_FromASCII(unichar *output, int32_t output_size,
 /* --- unistr: UTF-16 string functions --- */
 
 /* Counterparts of the C byte-string functions on terminated UTF-16 strings. Lengths and
- * counts are in code units; no function checks its pointers. The comparisons give -1, 0 or
- * 1; the scalar comparisons order the first differing units by code point. */
+ * counts are in code units, never counting the terminator; no function checks its pointers,
+ * and every destination must have room for what is written. The comparisons give -1, 0 or
+ * 1; the scalar comparisons order the first differing units by code point (a surrogate pair
+ * after every unit of the basic plane). */
+/* Copies src with its terminator; returns dest. */
 TVU_API unichar *TVU_CALL unistrcpy(unichar *dest, const unichar *src);
+/* Writes exactly n units: src, then 0s when it is shorter; no terminator when src has n or
+ * more units. Returns dest. */
 TVU_API unichar *TVU_CALL unistrncpy(unichar *dest, const unichar *src, uint32_t n);
+/* Copies at most n units and one terminator after a shorter src, nothing more. */
 TVU_API unichar *TVU_CALL unistrncpynozip(unichar *dest, const unichar *src, uint32_t n);
+/* Appends src with its terminator at the end of dest; returns dest. */
 TVU_API unichar *TVU_CALL unistrcat(unichar *dest, const unichar *src);
+/* Appends at most n units, and a terminator only when fewer than n were appended. */
 TVU_API unichar *TVU_CALL unistrncat(unichar *dest, const unichar *src, uint32_t n);
 TVU_API int32_t TVU_CALL unistrcmp(const unichar *s1, const unichar *s2);
+/* Looks at no more than n units; n = 0 gives 0. */
 TVU_API int32_t TVU_CALL unistrncmp(const unichar *s1, const unichar *s2, uint32_t n);
 TVU_API int32_t TVU_CALL unistrcmpscalar(const unichar *s1, const unichar *s2);
 TVU_API int32_t TVU_CALL unistrncmpscalar(const unichar *s1, const unichar *s2, uint32_t n);
+/* The first (last) unit equal to the low 16 bits of c, or null; c = 0 gives null. */
 TVU_API unichar *TVU_CALL unistrchr(const unichar *s, uint32_t c);
 TVU_API unichar *TVU_CALL unistrrchr(const unichar *s, uint32_t c);
+/* The number of leading units of s that occur (do not occur) in set. */
 TVU_API uint32_t TVU_CALL unistrspn(const unichar *s, const unichar *set);
 TVU_API uint32_t TVU_CALL unistrcspn(const unichar *s, const unichar *set);
+/* The first unit of s that occurs in set, or null (also for an empty set). */
 TVU_API unichar *TVU_CALL unistrpbrk(const unichar *s, const unichar *set);
-/* An empty sub is found at the start of s. */
+/* The first place of sub in s, or null; an empty sub is found at the start of s. */
 TVU_API unichar *TVU_CALL unistrstr(const unichar *s, const unichar *sub);
+/* The units before the terminator. */
 TVU_API uint32_t TVU_CALL unistrlen(const unichar *s);
 
 /* --- uniutf8, uniutf32: UTF-8 and UTF-32 --- */
@@ -175,25 +233,52 @@ TVU_API uint32_t TVU_CALL unistrlen(const unichar *s);
  * receives the input position where the conversion stopped: the terminator on success, the
  * character that was not converted on failure, the input itself for a size below 1.
  * UTF-8 bytes travel as char and are read as unsigned values. A null output or input (or p
- * of uniutf8_synchUTF8) gives UNIRC_NULL_POINTER, and nothing is read or written. */
+ * of uniutf8_synchUTF8) gives UNIRC_NULL_POINTER, and nothing is read or written.
+ * Room rules: a character is written only with room for it and the terminator (a surrogate
+ * pair needs three units, a UTF-32 value two). On UNIUTF_ILL_FORMED or _OUTPUT_TOO_SMALL
+ * the output holds the characters before the stop, terminated by the UTF-8 readers and
+ * writers, not by the UTF-32 ones. Surrogate pairs are taken as one character; the UTF-8
+ * writers write an unpaired surrogate as three bytes and refuse U+FFFE and U+FFFF. */
+/* The character at in (a unit, or a pair) as one value; UNIUTF_ILL_FORMED for an unpaired
+ * surrogate (out untouched). */
 TVU_API int32_t TVU_CALL uniutf32_unicodeToUTF32(uint32_t *out, const unichar *in);
+/* A terminated UTF-16 string to UTF-32; the values written, or UNIUTF_ILL_FORMED (an
+ * unpaired surrogate) or UNIUTF_OUTPUT_TOO_SMALL. */
 TVU_API int32_t TVU_CALL uniutf32_unistrToUTF32(uint32_t *out, int32_t outSize,
                                                 const unichar *in, const unichar **stop);
+/* One value as one unit or a pair and a 0 unit (out has room for three units); values up
+ * to 0xFFFF, surrogates included, are copied. UNIUTF_ILL_FORMED above 0x10FFFF. */
 TVU_API int32_t TVU_CALL uniutf32_unicodeFromUTF32(unichar *out, uint32_t value);
+/* A 0-terminated UTF-32 string to UTF-16; the units written, or UNIUTF_ILL_FORMED (a value
+ * above 0x10FFFF) or UNIUTF_OUTPUT_TOO_SMALL. */
 TVU_API int32_t TVU_CALL uniutf32_unistrFromUTF32(unichar *out, int32_t outSize,
                                                   const uint32_t *in, const uint32_t **stop);
+/* One unit as 1 to 3 bytes, no terminator (out has room for three bytes); the bytes
+ * written, UNIUTF_ILL_FORMED for U+FFFE and U+FFFF. A surrogate is written as itself. */
 TVU_API int32_t TVU_CALL uniutf8_unicodeToUTF8(char *out, uint32_t unit);
+/* A terminated UTF-16 string to UTF-8; the bytes written, or UNIUTF_ILL_FORMED (U+FFFE,
+ * U+FFFF) or UNIUTF_OUTPUT_TOO_SMALL. The N form stops, successfully, after count characters
+ * (a pair counts once). */
 TVU_API int32_t TVU_CALL uniutf8_unistrToUTF8(char *out, int32_t outSize, const unichar *in,
                                               const unichar **stop);
 TVU_API int32_t TVU_CALL uniutf8_unistrNToUTF8(char *out, int32_t outSize, const unichar *in,
                                                int32_t count, const unichar **stop);
+/* One sequence of 1 to 3 bytes at in as one unit; the bytes read, UNIUTF_OVERLONG (the
+ * value is stored), or UNIUTF_ILL_FORMED (also for a 4-byte lead byte). */
 TVU_API int32_t TVU_CALL uniutf8_unicodeFromUTF8(unichar *out, const char *in);
+/* Terminated UTF-8 to UTF-16; the N form reads at most inSize bytes (a sequence cut by
+ * inSize is ill-formed), and both stop at a 0 byte. The units written, UNIUTF_ILL_FORMED,
+ * UNIUTF_OUTPUT_TOO_SMALL, or UNIUTF_OVERLONG in place of the count (see above). */
 TVU_API int32_t TVU_CALL uniutf8_unistrFromUTF8(unichar *out, int32_t outSize, const char *in,
                                                 const char **stop);
 TVU_API int32_t TVU_CALL uniutf8_unistrNFromUTF8(unichar *out, int32_t outSize, const char *in,
                                                  int32_t inSize, const char **stop);
+/* The bytes from p to the next character start (0 at one), or UNIUTF_ILL_FORMED when a
+ * byte that cannot be in UTF-8 comes first. */
 TVU_API int32_t TVU_CALL uniutf8_synchUTF8(const char *p);
-/* The UTF-8 form of the code point after that of the first character at in. */
+/* The UTF-8 form of the code point after that of the first character at in (terminated,
+ * one character); the bytes written, UNIUTF_ILL_FORMED, UNIUTF_OUTPUT_TOO_SMALL,
+ * UNIUTF_NO_SUCCESSOR_IN_PLANE (U+FFFD and above) or UNIUTF_NO_SUCCESSOR (U+10FFFF). */
 TVU_API int32_t TVU_CALL uniutf8_nextChar(char *out, int32_t outSize, const char *in);
 
 /* --- i18nuni: installation root and table-file requests --- */
@@ -213,7 +298,7 @@ TVU_API int32_t TVU_CALL i18nuni_RequestSetDefaults(i18nuni_Request *request);
 /* --- unidebug: table-cache state --- */
 
 /* Cache-state record. The library keeps no statistics: the state queries fill the words
- * 0, 0, 0, 0, 0, 1, 0. */
+ * 0, 0, 0, 0, 0, 1, 0 and give 1, UNIRC_NULL_POINTER for a null record, UNIRC_LOCK_FAILED. */
 typedef struct unidebug_CacheState {
   uint32_t word[7];
 } unidebug_CacheState;
@@ -249,28 +334,64 @@ typedef int32_t(TVU_CALL *uniconv_ToUnicodeFn)(unichar *output, int32_t output_s
  * instead of writing the substitution character. */
 #define UNICONV_OPTION_STOP_AT_UNMAPPED 0x01
 
+/* A handle for a character set id: a built-in converter needs nothing else; a table-driven
+ * one reads charsets/unicode/NAME.uct of the installation tree (TALVEK) once and shares it
+ * through the conversion cache. The R form takes a request record (where the table lies);
+ * the U form also a directory (location kind 2) and a table name (terminated, at most 31
+ * units, a base name), which selects the table read by the generic single-byte converter.
+ * *handle_out is set to null first. 1, or UNIRC_CVT_BAD_HANDLE (null handle_out),
+ * UNIRC_CVT_BAD_CHARSET (an id without a converter or table), UNIRC_BAD_REQUEST (null request
+ * where a table is read), UNIRC_CVT_NO_MEMORY, UNIRC_CVT_LOCK_FAILED, the table-file
+ * search's UNIRC_BAD_LOCATION and UNIRC_BAD_FILE_NAME, and the loader's
+ * UNIRC_CANNOT_READ_FILE (no such table: is TALVEK set?), UNIRC_FILE_TOO_SHORT,
+ * UNIRC_BAD_FILE_FORMAT, UNIRC_NO_MEMORY. */
 TVU_API int32_t TVU_CALL uniconv_HandleGet(int32_t charset_id, uniconv_Handle **handle_out);
 TVU_API int32_t TVU_CALL uniconv_HandleGetR(int32_t charset_id, const i18nuni_Request *request,
                                             uniconv_Handle **handle_out);
 TVU_API int32_t TVU_CALL uniconv_HandleGetU(int32_t charset_id, const i18nuni_Request *request,
                                             const unichar *directory, const unichar *table_name,
                                             uniconv_Handle **handle_out);
+/* A handle whose two directions are the caller's routines (either may be null: the entry
+ * points then give UNIRC_CVT_NO_CONVERTER); context is passed to them. 1,
+ * UNIRC_CVT_BAD_HANDLE, UNIRC_CVT_NO_MEMORY. */
 TVU_API int32_t TVU_CALL uniconv_HandleGetCustom(int32_t charset_id,
                                                  uniconv_FromUnicodeFn from_routine,
                                                  uniconv_ToUnicodeFn to_routine, void *context,
                                                  int32_t expansion_factor,
                                                  uniconv_Handle **handle_out);
+/* Frees a handle; its table stays cached (uniconv_CvtCacheClear releases it). 1,
+ * UNIRC_CVT_BAD_HANDLE for null, UNIRC_CVT_LOCK_FAILED (the handle is kept). */
 TVU_API int32_t TVU_CALL uniconv_HandleFree(uniconv_Handle *handle);
+/* The handle's own settings: the single-byte substitution (low 8 bits of byte), the
+ * double-byte one (low 16 bits of unit, written high byte first), the option byte (low 8
+ * bits of options). 1, UNIRC_CVT_BAD_HANDLE, UNIRC_CVT_NO_CONVERTER. */
 TVU_API int32_t TVU_CALL uniconv_SetSubstituteChar(uniconv_Handle *handle, uint32_t byte);
 TVU_API int32_t TVU_CALL uniconv_SetDBCSSubstituteChar(uniconv_Handle *handle, uint32_t unit);
 TVU_API int32_t TVU_CALL uniconv_SetProperties(uniconv_Handle *handle, uint32_t options);
+/* The encoding type (1 single-byte, 2 double-byte, 3 multibyte, 4 UTF-8, 5 EBCDIC mixed with
+ * shift-out and shift-in, -1 custom) and the most bytes a UTF-16 unit may take. 1,
+ * UNIRC_CVT_BAD_HANDLE, UNIRC_CVT_NO_CONVERTER, UNIRC_NULL_POINTER for a null output. */
 TVU_API int32_t TVU_CALL uniconv_GetEncodingType(const uniconv_Handle *handle, int32_t *type_out);
 TVU_API int32_t TVU_CALL uniconv_GetExpansionFactor(const uniconv_Handle *handle,
                                                     int32_t *factor_out);
 
-/* Conversion entry points. Output sizes are in bytes for 8-bit output and in code units for
- * UTF-16 output, terminator included; *count_out receives the elements written with the
- * terminator. The stream forms also return where the conversion stopped. UTF-8 input with an
+/* Conversion entry points. The input is terminated (a 0 unit or byte ends it, so a text
+ * holding 0s is converted in parts); output sizes are in bytes for 8-bit output and in code
+ * units for UTF-16 output, terminator included, and the output is always terminated;
+ * *count_out receives the elements written with the terminator. The stream forms also
+ * return where the conversion stopped (the terminator when all was converted, else the
+ * first character not converted), so that long text converts in pieces: give the next call
+ * the input from the stop on. A character cut at the end of a piece stops as
+ * UNIRC_CVT_BAD_INPUT with the stop at its first byte; a mixed EBCDIC set starts every call
+ * in single-byte mode and ends its output in it (docs/guide.md shows the loop).
+ * Results: 1; UNIRC_CVT_SUBSTITUTED (a character had no mapping and was substituted, or with
+ * UNICONV_OPTION_STOP_AT_UNMAPPED the conversion stopped before it); UNIRC_CVT_OUTPUT_TOO_SMALL
+ * (the output filled before the input's end, at a character boundary);
+ * UNIRC_CVT_SUBSTITUTED_AND_SHORT (both); UNIRC_CVT_BAD_INPUT (an ill-formed or cut sequence,
+ * U+FFFE or U+FFFF; the stop is at it); UNIRC_CVT_NO_TABLE (the table lacks the direction);
+ * UNIRC_CVT_BAD_HANDLE (null handle), UNIRC_CVT_BAD_BUFFER (null output or input),
+ * UNIRC_CVT_NO_CONVERTER; an output size below 1 gives UNIRC_CVT_OUTPUT_TOO_SMALL and writes
+ * nothing. A custom handle's routine result is returned as it is. UTF-8 input with an
  * overlong form is decoded all the same and reported as UNIRC_CVT_BAD_INPUT at the input's
  * end, or as UNIRC_CVT_SUBSTITUTED_AND_SHORT when the output filled after it. */
 TVU_API int32_t TVU_CALL uniconv_unistrToS(const uniconv_Handle *handle, char *output,
@@ -285,15 +406,24 @@ TVU_API int32_t TVU_CALL uniconv_unistreamToS(const uniconv_Handle *handle, char
 TVU_API int32_t TVU_CALL uniconv_unistreamFromS(const uniconv_Handle *handle, unichar *output,
                                                 int32_t output_size, const char *input,
                                                 const char **stop_out, int32_t *count_out);
-/* One UTF-16 unit (low 16 bits of unit) to one byte, and one byte (low 8 bits) to one unit. */
+/* One UTF-16 unit (low 16 bits of unit) to one byte, and one byte (low 8 bits) to one unit:
+ * 1 or UNIRC_CVT_SUBSTITUTED as the string calls, UNIRC_CVT_CHAR_TOO_LONG when the character
+ * takes more than one byte or unit; U+FFFE gives UNIRC_CVT_NONCHARACTER, U+FFFF
+ * UNIRC_CVT_BAD_INPUT; 0 gives 0 and 1. */
 TVU_API int32_t TVU_CALL uniconv_unicodeToC(const uniconv_Handle *handle, char *output,
                                             uint32_t unit);
 TVU_API int32_t TVU_CALL uniconv_unicodeFromC(const uniconv_Handle *handle, unichar *output,
                                               uint32_t byte);
-/* Printable ASCII rendering of UTF-16 text; escapes != 0 writes \b \t \n \v \f \r. */
+/* Printable ASCII rendering of terminated UTF-16 text into output_size bytes, terminated:
+ * U+0020..U+007E as themselves, every other unit as U+XXXX; escapes != 0 writes \b \t \n
+ * \v \f \r (and \n for U+2028, U+2029). 1 (also when the output filled at a character),
+ * UNIRC_CVT_OUTPUT_TOO_SMALL when an escape or U+XXXX does not fit, UNIRC_CVT_BAD_BUFFER for a
+ * null output or a size below 1. */
 TVU_API int32_t TVU_CALL uniconv_ToPrintable(char *output, int32_t output_size,
                                              const unichar *input, int32_t escapes);
-/* The largest number of output bytes per input byte from one character set to another. */
+/* The largest number of output bytes per input byte from one character set to another (ids,
+ * -4 UTF-8): 1 with *factor_out set, UNIRC_CVT_BAD_CHARSET when either id has no encoding
+ * type or the pair cannot be converted (factor 0). */
 TVU_API int32_t TVU_CALL uniconv_GetExpansion(int32_t from_id, int32_t to_id,
                                               int32_t *factor_out);
 
@@ -307,21 +437,35 @@ TVU_API int32_t TVU_CALL uniconv_GetExpansion(int32_t from_id, int32_t to_id,
 #define UNICSET_CLASS_UTF8 4
 #define UNICSET_CLASS_UTF16 8
 
+/* The id and encoding class of a terminated ASCII name of at most 39 characters, case
+ * ignored: a built-in table of standard names ("utf-8", "shift_jis", "windows-31j",
+ * "iso_8859-2:1987"), then "cp", "ibm" or "windows-" with a code page number 37..9999, then
+ * "8859-1" anywhere. Id -1 stands for a Unicode form, -3 for a set the table names without
+ * an id; most IANA names and aliases ("ISO-8859-2", "latin1", "Big5", "GB18030") are not
+ * known (talvek-uni resolves them with a table of its own). 1 with both outputs set (a null
+ * output is skipped), or UNIRC_CVT_BAD_CHARSET and nothing written. */
 TVU_API int32_t TVU_CALL unicset_GetIdFromName(const char *name, int32_t *id_out,
                                                int32_t *class_out);
+/* The table's name of an id, or "cpNNN" (37..1199) or "windows-NNNN" (1200..1999), with its
+ * terminator into buffer_size bytes. 1, UNIRC_CVT_OUTPUT_TOO_SMALL (nothing written),
+ * UNIRC_CVT_BAD_CHARSET. */
 TVU_API int32_t TVU_CALL unicset_GetNameFromId(int32_t charset_id, char *buffer,
                                                int32_t buffer_size);
 
 /* --- uniflbak: fallback conversion --- */
 
-/* Flags: keep Latin-1 (U+0080..U+00FF copied as bytes), one character per character, and with
- * the one-character flag only letters. */
+/* Fallback conversion: UTF-16 to plain 8-bit text, ASCII kept, other Latin letters, ligatures,
+ * full-width ASCII and a few symbols as ASCII (or Latin-1) look-alikes ("e'" for e acute,
+ * "ae" for a with diaeresis, "(C)"), anything else "?". Flags: keep Latin-1 (U+0080..U+00FF
+ * copied as bytes), one character per character, and with the one-character flag only
+ * letters. */
 #define UNIFLBAK_LATIN1 0x1u
 #define UNIFLBAK_ONE_CHARACTER 0x2u
 #define UNIFLBAK_LETTERS_ONLY 0x4u
 
-/* Transliterates input_length units into output; returns the bytes written (no NUL added) or
- * UNIRC_FALLBACK_FULL. */
+/* Transliterates input_length units (counted) into output_size bytes; returns the bytes
+ * written (no NUL added) or UNIRC_FALLBACK_FULL when a look-alike does not fit or the size is
+ * below 1. */
 TVU_API int32_t TVU_CALL uniflbak_DataConvert(char *output, int32_t output_size,
                                               const unichar *input, uint32_t input_length,
                                               uint32_t flags);
@@ -332,22 +476,33 @@ TVU_API int32_t TVU_CALL uniflbak_Convert(char *output, int32_t output_size, con
 
 /* --- unictype: character properties --- */
 
-/* Property word: bits 31..28 kind (0 unassigned, 1 control/format/space, 2 graphic,
- * 3 surrogate, 4 private use, 8 noncharacter), 27..24 bidi class, 23 delimiter, 22 non-break,
- * 21 composing, 20 nonspacing mark, 19..0 flags of the kind. Functions taking p read the
- * character at p (a unit, or a surrogate pair as one character). */
+/* Property word (Unicode 3.1): bits 31..28 kind (0 unassigned, 1 control/format/space,
+ * 2 graphic, 3 surrogate, 4 private use, 8 noncharacter), 27..24 bidi class (0 ON, 1 L, 2 R,
+ * 3 EN, 4 ES, 5 ET, 6 AN, 7 CS, 8 B, 9 S, 10 WS, 11 AL, 12 NSM, 13 BN, 14 PDF, 15 LRE, RLE,
+ * LRO and RLO), 23 delimiter, 22 non-break, 21 composing, 20 nonspacing mark, 19..0 flags of
+ * the kind. Kind 1: 0 zero width, 1 space, 2 white space, 3 ISO control, 4 bidi control,
+ * 5 join control, 6 format control, 8 ignorable in identifiers. Kind 2: 0 alphabetic,
+ * 1 ideographic, 3 composite, 4 numeric, 5 decimal digit, 6 extender, 7 hexadecimal digit,
+ * 8 paired, 9 left of pair, 10 dash, 11 hyphen, 12 punctuation, 13 quotation mark,
+ * 14 terminal punctuation, 15 currency symbol, 16 diacritic, 17 identifier part,
+ * 19 mathematical. Functions taking p read the character at p (a unit, or a surrogate pair
+ * as one character; an unpaired surrogate is kind 3); those taking a unit look at the
+ * basic plane only. None of them fails. */
 TVU_API uint32_t TVU_CALL unictype_GetProperty(unichar unit);
 TVU_API uint32_t TVU_CALL unictype_UTF16GetProperty(const unichar *p);
+/* The bidi class, 1 (L) for unassigned characters and noncharacters. */
 TVU_API int32_t TVU_CALL unictype_GetBidiProperty(unichar unit);
 TVU_API int32_t TVU_CALL unictype_UTF16GetBidiProperty(const unichar *p);
+/* 1 when every bit of mask is set in the word of the character at p (0 gives 1), else 0. */
 TVU_API int32_t TVU_CALL unictype_HasProperty(const unichar *p, uint32_t mask);
 TVU_API int32_t TVU_CALL unictype_HasBidiProperty(const unichar *p, int32_t bidi_class);
-/* which = 0: SQL identifier start; any other value: identifier part. */
+/* which = 0: SQL identifier start; any other value: identifier part. 1 or 0. */
 TVU_API int32_t TVU_CALL unictype_HasSQLProperty(const unichar *p, int32_t which);
-/* Units at the start of s whose characters match (Span) or do not match (CSpan) mask. */
+/* Units at the start of the terminated s whose characters match (Span) or do not match
+ * (CSpan) mask: the same kind and a shared flag of bits 19..0, or a shared bit of 23..20. */
 TVU_API int32_t TVU_CALL unictype_Span(const unichar *s, uint32_t mask);
 TVU_API int32_t TVU_CALL unictype_CSpan(const unichar *s, uint32_t mask);
-/* Predicates on one unit: 1 or 0. */
+/* Predicates on one unit of the basic plane, after the flag of their name: 1 or 0. */
 TVU_API int32_t TVU_CALL unictype_IsNonBreak(unichar unit);
 TVU_API int32_t TVU_CALL unictype_IsDelimiter(unichar unit);
 TVU_API int32_t TVU_CALL unictype_IsComposing(unichar unit);
@@ -379,7 +534,10 @@ TVU_API int32_t TVU_CALL unictype_IsAlphaOrApostrophe(unichar unit);
 
 /* --- unictfrm: case, numeric values, normalisation, Soundex --- */
 
-/* Case mapping and case kinds; the string forms work in place. */
+/* Case mapping and case kinds: the simple one-to-one mappings of Unicode 3.1 (the sharp s
+ * keeps its case). A unit without a mapping, and a surrogate, maps to itself. The string
+ * forms work in place on a terminated string, surrogate pairs (the Deseret letters)
+ * included, and never change its length. The Is forms give 1 or 0. */
 TVU_API unichar TVU_CALL unictfrm_ToUpper(unichar unit);
 TVU_API unichar TVU_CALL unictfrm_ToLower(unichar unit);
 TVU_API void TVU_CALL unictfrm_StrToUpper(unichar *s);
@@ -391,28 +549,49 @@ TVU_API int32_t TVU_CALL unictfrm_UTF16IsUpper(const unichar *p);
 TVU_API int32_t TVU_CALL unictfrm_UTF16IsLower(const unichar *p);
 TVU_API int32_t TVU_CALL unictfrm_UTF16IsTitle(const unichar *p);
 
-/* Width folding: full-width ASCII, and the half-width and full-width compatibility zone. */
+/* Width folding: full-width ASCII (and U+3000) to ASCII; the CZone forms also the half-width
+ * katakana and Hangul and the full-width signs of U+FF60..U+FFEE to their ordinary forms.
+ * The string forms work in place on a terminated string. */
 TVU_API unichar TVU_CALL unictfrm_FoldASCII(unichar unit);
 TVU_API void TVU_CALL unictfrm_StrFoldASCII(unichar *s);
 TVU_API unichar TVU_CALL unictfrm_FoldCZone(unichar unit);
 TVU_API void TVU_CALL unictfrm_StrFoldCZone(unichar *s);
 
-/* Numeric values: -1 without value, -2 for a value that is not a whole number. */
+/* Numeric values: the whole value, -1 without value, -2 for a value that is not a whole
+ * number (the Float forms give it; -1.0 without value). Hex values: 0..15 for 0-9, A-F, a-f
+ * and their full-width forms, else -1. */
 TVU_API int32_t TVU_CALL unictfrm_ToIntValue(unichar unit);
 TVU_API int32_t TVU_CALL unictfrm_UTF16ToIntValue(const unichar *p);
 TVU_API double TVU_CALL unictfrm_ToFloatValue(unichar unit);
 TVU_API double TVU_CALL unictfrm_UTF16ToFloatValue(const unichar *p);
 TVU_API int32_t TVU_CALL unictfrm_ToHexValue(unichar unit);
 TVU_API int32_t TVU_CALL unictfrm_UTF16ToHexValue(const unichar *p);
-/* Digit strings in radix 2..16. */
+/* Digit strings in radix 2..16. StrToInt reads the terminated s (full-width digits and
+ * either case of letters too; no sign, no blanks) into *out, wrapping in 32 bits: 1,
+ * UNIRC_BAD_RADIX (out untouched), UNIRC_NOT_A_DIGIT or UNIRC_DIGIT_TOO_LARGE (out holds the
+ * digits before it). IntToStr writes the digits (upper case) and a terminator into out_size
+ * units: width 0 as many as needed, 1..32 exactly width (zero-filled, or the lowest digits).
+ * 1, UNIRC_OUTPUT_TOO_SMALL (out untouched), UNIRC_BAD_RADIX, UNIRC_BAD_WIDTH. */
 TVU_API int32_t TVU_CALL unictfrm_StrToInt(uint32_t *out, const unichar *s, int32_t radix);
 TVU_API int32_t TVU_CALL unictfrm_IntToStr(unichar *out, int32_t out_size, uint32_t value,
                                            int32_t radix, int32_t width);
 
-/* Normalisation: form 1 C, 2 D, 3 KC, 4 KD. */
+/* Normalisation: form 1 C, 2 D, 3 KC, 4 KD (Unicode 3.1 decompositions and composition
+ * exclusions, Hangul by rule). */
+/* The canonical combining class 0..255 of the character at p (0 for an unpaired
+ * surrogate). */
 TVU_API int32_t TVU_CALL unictfrm_GetCombiningClass(const unichar *p);
+/* 1 when no character of the counted data (IsFormC: terminated s) could keep the text from
+ * form C, else 0; conservative: some text in form C gives 0. */
 TVU_API int32_t TVU_CALL unictfrm_IsFormCData(const unichar *data, int32_t length);
 TVU_API int32_t TVU_CALL unictfrm_IsFormC(const unichar *s);
+/* The form of src_length units (DataNormalize, no terminator written) or of the terminated
+ * src (Normalize, terminated output, which needs room for the terminator) into out_size
+ * units; *out_length receives the units written, *stop (may be null) the source position
+ * reached. 1; UNIRC_OUTPUT_TOO_SMALL when the output filled (out holds what fitted and the
+ * stop is at the source character being written; when Normalize's terminator has to take
+ * the last unit, the stop is the source's end), or for out_size below 1; UNIRC_BAD_OPTION
+ * for a form outside 1..4. A decomposition can be 18 times longer than its character. */
 TVU_API int32_t TVU_CALL unictfrm_DataNormalize(unichar *out, int32_t out_size,
                                                 const unichar *src, int32_t src_length,
                                                 int32_t *out_length, const unichar **stop,
@@ -421,7 +600,12 @@ TVU_API int32_t TVU_CALL unictfrm_Normalize(unichar *out, int32_t out_size, cons
                                             int32_t *out_length, const unichar **stop,
                                             int32_t form);
 
-/* Soundex: variant 0, 1, 2 (Latin), 42, 43 (Thai); output of at least 5 bytes. */
+/* Soundex of the terminated word: a letter and three digits and a NUL into output_size (at
+ * least 5) bytes, "Z000" for a word without letters. Variants: 0 ASCII letters, 1 Latin-1
+ * letters, 2 Latin-1 letters up to the first character that is none, 42 and 43 Thai and
+ * Latin-1 letters (the first letter of a Thai word as its TIS-620 byte; 42 skips a leading
+ * vowel). 1, UNIRC_OUTPUT_TOO_SMALL (output untouched), UNIRC_BAD_OPTION for another
+ * variant. */
 TVU_API int32_t TVU_CALL unictfrm_Soundex(char *output, int32_t output_size,
                                           const unichar *word, int32_t variant);
 
@@ -564,6 +748,106 @@ TVU_API int32_t TVU_CALL i18nuni_SetModuleId(i18nuni_Handle *handle, uint32_t mo
 /* Releases every cached message file that no handle uses. UNIRC_IN_USE when some stayed,
  * UNIRC_LOCK_FAILED when the message-cache lock cannot be taken. */
 TVU_API int32_t TVU_CALL i18nuni_MsgCacheClear(void);
+
+/* Lookups on an open handle. Keys are found in the order of the slots they were stored in
+ * (the first match wins); a search by key alone takes keys of every section. A value is
+ * copied with its NUL when it has at most size - 1 units, else UNIRC_BUFFER_TOO_SMALL and
+ * nothing is written; a null buffer it would fit gives UNIRC_BAD_BUFFER. A key number is the
+ * key of its eight upper-case hexadecimal digits (26 is "0000001A"). Codes: UNIRC_BAD_HANDLE,
+ * UNIRC_NOT_OPEN, UNIRC_BAD_SECTION and UNIRC_BAD_KEY for null names,
+ * UNIRC_SECTION_NOT_FOUND, UNIRC_KEY_NOT_FOUND. */
+TVU_API int32_t TVU_CALL i18nuni_LookupByKey(const i18nuni_Handle *handle, const unichar *key,
+                                             unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupByKeyNum(const i18nuni_Handle *handle, uint32_t number,
+                                                unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupBySection(const i18nuni_Handle *handle,
+                                                 const unichar *section, const unichar *key,
+                                                 unichar *buffer, int32_t size);
+/* The value's length in units, without the NUL; UNIRC_NULL_POINTER for a null length. */
+TVU_API int32_t TVU_CALL i18nuni_StrLenByKey(const i18nuni_Handle *handle, const unichar *key,
+                                             uint32_t *length);
+TVU_API int32_t TVU_CALL i18nuni_StrLenByKeyNum(const i18nuni_Handle *handle, uint32_t number,
+                                                uint32_t *length);
+TVU_API int32_t TVU_CALL i18nuni_StrLenBySection(const i18nuni_Handle *handle,
+                                                 const unichar *section, const unichar *key,
+                                                 uint32_t *length);
+/* One call that gets a handle on the file named as for i18nuni_HandleGet (default request),
+ * opens it for reading, looks up, closes and frees it; the codes of those calls too. */
+TVU_API int32_t TVU_CALL i18nuni_LookupByKeyImmed(const unichar *outer, const unichar *inner,
+                                                  const unichar *file, const unichar *key,
+                                                  unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupByKeyNumImmed(const unichar *outer, const unichar *inner,
+                                                     const unichar *file, uint32_t number,
+                                                     unichar *buffer, int32_t size);
+TVU_API int32_t TVU_CALL i18nuni_LookupBySectionImmed(const unichar *outer,
+                                                      const unichar *inner,
+                                                      const unichar *file,
+                                                      const unichar *section,
+                                                      const unichar *key, unichar *buffer,
+                                                      int32_t size);
+/* The key text of a key number and its NUL: UNIRC_BAD_VALUE for a null buffer,
+ * UNIRC_BUFFER_TOO_SMALL below 9 units. */
+TVU_API int32_t TVU_CALL i18nuni_ConvertKeyNumToStr(uint32_t number, unichar *buffer,
+                                                    int32_t size);
+
+/* Iteration record: the caller sets the buffers, their sizes in units and, for the keys of
+ * one section, filter and section; each call writes result and shortfall. */
+typedef struct i18nuni_KeyIteration {
+  const unichar *section; /* with filter != 0: only keys of the section of this name */
+  unichar *key;           /* receives the key and a NUL */
+  unichar *value;         /* receives the value and a NUL */
+  uint32_t unused;        /* neither read nor written */
+  int32_t key_size;
+  int32_t value_size;
+  int32_t filter;
+  int32_t result;    /* 1, UNIRC_KEY_BUFFER_SMALL, UNIRC_BUFFER_TOO_SMALL or UNIRC_BAD_BUFFER */
+  int32_t shortfall; /* units the too-small buffer lacked, its NUL included; else 0 */
+} i18nuni_KeyIteration;
+
+/* The first key, the last key, or the key after the handle's cursor, in slot order; the
+ * cursor moves to it even when a buffer is too small. UNIRC_NO_MORE_KEYS when there is none
+ * (then first and last empty the cursor); UNIRC_BAD_KEY for a null record;
+ * UNIRC_BAD_SECTION, UNIRC_SECTION_NOT_FOUND for the filter's section. */
+TVU_API int32_t TVU_CALL i18nuni_GetFirstKey(i18nuni_Handle *handle,
+                                             i18nuni_KeyIteration *record);
+TVU_API int32_t TVU_CALL i18nuni_GetNextKey(i18nuni_Handle *handle,
+                                            i18nuni_KeyIteration *record);
+TVU_API int32_t TVU_CALL i18nuni_GetLastKey(i18nuni_Handle *handle,
+                                            i18nuni_KeyIteration *record);
+
+/* Edits of a handle open for update or creation; the file is written back at close. Limits:
+ * keys of 512 units, values of 8192, section names of 512, 65535 keys. Texts are appended to
+ * the file's string pool, which never shrinks. A key may exist once without a section and
+ * once in each section; AddKey refuses a key that exists in any. UpdateKey stores the key
+ * without a section. A failed edit changes nothing. Codes: UNIRC_BAD_HANDLE, UNIRC_NOT_OPEN,
+ * UNIRC_BAD_SECTION (null or too long name), UNIRC_BAD_KEY (null or too long key),
+ * UNIRC_CANNOT_WRITE_FILE (open for reading), UNIRC_BAD_VALUE (null or too long value, null
+ * new name), UNIRC_KEY_NOT_FOUND, UNIRC_SECTION_NOT_FOUND, UNIRC_KEY_EXISTS,
+ * UNIRC_SECTION_EXISTS, UNIRC_NO_ROOM, UNIRC_NO_MEMORY. */
+TVU_API int32_t TVU_CALL i18nuni_AddKey(i18nuni_Handle *handle, const unichar *key,
+                                        const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_AddKeyNum(i18nuni_Handle *handle, uint32_t number,
+                                           const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_UpdateKey(i18nuni_Handle *handle, const unichar *key,
+                                           const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_UpdateKeyNum(i18nuni_Handle *handle, uint32_t number,
+                                              const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_DeleteKey(i18nuni_Handle *handle, const unichar *key);
+TVU_API int32_t TVU_CALL i18nuni_DeleteKeyNum(i18nuni_Handle *handle, uint32_t number);
+/* In a section: an add makes the section when it does not exist. */
+TVU_API int32_t TVU_CALL i18nuni_AddKeyBySection(i18nuni_Handle *handle, const unichar *section,
+                                                 const unichar *key, const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_UpdateKeyBySection(i18nuni_Handle *handle,
+                                                    const unichar *section, const unichar *key,
+                                                    const unichar *value);
+TVU_API int32_t TVU_CALL i18nuni_DeleteKeyBySection(i18nuni_Handle *handle,
+                                                    const unichar *section, const unichar *key);
+/* Sections are numbered 1, 2, ... as they are made, numbers never given twice. A rename
+ * keeps the section's keys; a delete removes them. */
+TVU_API int32_t TVU_CALL i18nuni_AddSection(i18nuni_Handle *handle, const unichar *name);
+TVU_API int32_t TVU_CALL i18nuni_UpdateSection(i18nuni_Handle *handle, const unichar *old_name,
+                                               const unichar *new_name);
+TVU_API int32_t TVU_CALL i18nuni_DeleteSection(i18nuni_Handle *handle, const unichar *name);
 
 /* --- i18nstrb, i18nargs: message composition --- */
 

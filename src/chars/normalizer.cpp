@@ -75,7 +75,8 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
     // Runs of units the form leaves as they are. A stable unit (one that decomposes and
     // composes back) is left only when a copied unit or the end follows it, and only with
     // room for its decomposition and the next unit's check, as the full path would need.
-    uint32_t end = copy_run_end<form>(src, i, src_length);
+    // The decomposing forms copy marks in order too.
+    uint32_t end = copy_run_end<form>(src, i, src_length, [&] { return output.last_class(); });
     if (composes && end > i && end < src_length && stable(src[end - 1])) --end;
     if (end > i) {
       if (output.room() == 0) return full(i);
@@ -86,10 +87,15 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
         i = end;
         continue;
       }
-      if (output.room() >= run + g::stable_longest + 1) {
+      // Each unit with room after it for a stable decomposition and the next unit's check
+      // goes at once, as does the whole run when its last unit has that room.
+      constexpr uint32_t margin = g::stable_longest + 1;
+      const uint32_t room = output.room();
+      const uint32_t at_once = room >= run + margin ? run : room > margin ? room - margin : 0;
+      if (at_once > 0) {
         output.prepare_starter();
-        output.copy(src + i, run);
-        i = end;
+        output.copy(src + i, at_once);
+        i += at_once;
         continue;
       }
       if (!stable(src[i])) {  // close to the end of the output: one unit at a time
@@ -101,13 +107,21 @@ int32_t normalize_to(uint16_t* out, uint32_t out_size, const uint16_t* src, uint
     }
     const uint16_t unit = src[i];
     if (!composes && is_hangul_syllable(unit) && output.room() >= hangul_jamo_most) {
-      // Syllables decompose to jamo of class 0, which are simply appended. Near the end of
-      // the output they go unit by unit below, so that a partly written syllable is kept.
-      do {
-        output.append_jamo(src[i]);
-        ++i;
-      } while (i < src_length && is_hangul_syllable(src[i]) &&
-               output.room() >= hangul_jamo_most);
+      // Syllables decompose to jamo of class 0, which are simply appended, as are the spaces
+      // and stops between them. Near the end of the output they go unit by unit below, so
+      // that a partly written syllable is kept.
+      i = output.append_syllables(src, i, src_length);
+      continue;
+    }
+    if (composes && is_vowel_or_trailing_jamo(unit)) {
+      // Conjoining jamo compose by rule, syllable after syllable; one the rule does not take
+      // (class 0, no decomposition) is put as any other unit.
+      uint32_t reached = output.compose_jamo(src, i, src_length);
+      if (reached == i) {
+        if (!output.put(src + i, 1, 0)) return full(i);
+        ++reached;
+      }
+      i = reached;
       continue;
     }
     if (!text::is_high_surrogate(unit) && !is_hangul_syllable(unit)) {

@@ -12,13 +12,32 @@
 
 namespace tvu::chars::normalizing {
 
-// Copies a few units; shorter than a call for the short runs between marks.
+// Copies `count` units (`width` to twice as many) as a head and a tail of `width` units
+// that overlap.
+template <size_t width>
+inline void copy_head_and_tail(uint16_t* to, const uint16_t* from, uint32_t count) {
+  uint8_t head[width * sizeof(uint16_t)];
+  uint8_t tail[width * sizeof(uint16_t)];
+  std::memcpy(head, from, sizeof head);
+  std::memcpy(tail, from + count - width, sizeof tail);
+  std::memcpy(to, head, sizeof head);
+  std::memcpy(to + count - width, tail, sizeof tail);
+}
+
+// Copies a few units; shorter than a call for the short runs between the characters that
+// change, and never beyond the units it is given.
 inline void copy_units(uint16_t* to, const uint16_t* from, uint32_t count) {
   if (count > 16) {
     std::memcpy(to, from, count * sizeof(uint16_t));
-    return;
+  } else if (count >= 8) {
+    copy_head_and_tail<8>(to, from, count);
+  } else if (count >= 4) {
+    copy_head_and_tail<4>(to, from, count);
+  } else if (count >= 2) {
+    copy_head_and_tail<2>(to, from, count);
+  } else if (count == 1) {
+    to[0] = from[0];
   }
-  for (uint32_t k = 0; k < count; ++k) to[k] = from[k];
 }
 
 // The character that ends just before out[end] (end >= 1).
@@ -34,6 +53,12 @@ class Output {
 
   uint32_t count() const { return count_; }
   uint32_t room() const { return size_ - count_; }
+  // The class of the last character of the output, looked up only now after a copied run
+  // that may end in a mark.
+  uint32_t last_class() {
+    if (last_class_ == class_not_looked_up) last_class_ = combining_class(out_[count_ - 1]);
+    return last_class_;
+  }
 
   // Places one character (of `length` units and class `cls`) of a decomposition; false when
   // the output is full or has no room for the whole character.
@@ -61,17 +86,46 @@ class Output {
     return true;
   }
 
+  // Composes conjoining jamo by rule from src[at] on, as the unit-by-unit path would: a
+  // vowel or trailing consonant with the jamo or syllable before it, a leading consonant
+  // with the vowel after it where there is room for both (the vowel finds the output full
+  // otherwise); the plain units between syllables are copied. Stops at anything else;
+  // returns the source position reached.
+  uint32_t compose_jamo(const uint16_t* src, uint32_t at, uint32_t length) {
+    while (at < length && count_ < size_ && count_ > 0 && last_class_ == 0) {
+      const uint16_t unit = src[at];
+      const uint32_t syllable = hangul_compose(out_[count_ - 1], unit);
+      if (syllable != 0) {
+        out_[count_ - 1] = static_cast<uint16_t>(syllable);
+        ++at;
+        continue;
+      }
+      if (unit <= g::plain_last) {
+        out_[count_++] = unit;
+        ++at;
+        continue;
+      }
+      if (at + 1 == length || room() < 2) break;
+      const uint32_t leading_vowel = hangul_compose(unit, src[at + 1]);
+      if (leading_vowel == 0) break;
+      out_[count_++] = static_cast<uint16_t>(leading_vowel);
+      at += 2;
+    }
+    return at;
+  }
+
   // Before a starter that combines with nothing before it: finish the marks before it.
   void prepare_starter() {
     if (compose_ && last_class_ != 0) compose_tail();
   }
 
-  // Copies up to `length` units of class 0 that need no further work; returns how many fit.
+  // Copies up to `length` units that need no further work, of class 0 for the composing
+  // forms, marks in order too for the decomposing ones; returns how many fit.
   uint32_t copy(const uint16_t* units, uint32_t length) {
     if (length > room()) length = room();
     copy_units(out_ + count_, units, length);
     count_ += length;
-    if (length != 0) last_class_ = 0;
+    if (length != 0) last_class_ = compose_ ? 0 : class_not_looked_up;
     return length;
   }
 
@@ -85,11 +139,26 @@ class Output {
     last_class_ = parts.classes[last];
   }
 
-  // Appends the conjoining jamo of a syllable (room for hangul_jamo_most units checked by the
-  // caller).
-  void append_jamo(uint32_t syllable) {
-    count_ += hangul_decompose(syllable, out_ + count_);
+  // Appends the conjoining jamo of the syllables from src[at] on (one at least) and the
+  // plain units between them (spaces and stops), while there is room for the jamo of one
+  // more; returns the source position reached.
+  uint32_t append_syllables(const uint16_t* src, uint32_t at, uint32_t length) {
+    uint16_t* to = out_ + count_;
+    uint16_t* const last_room = out_ + size_ - hangul_jamo_most;
+    do {
+      const uint16_t unit = src[at];
+      if (is_hangul_syllable(unit)) {
+        to += hangul_decompose(unit, to);
+      } else if (unit <= g::plain_last) {
+        *to++ = unit;
+      } else {
+        break;
+      }
+      ++at;
+    } while (at < length && to <= last_room);
+    count_ = static_cast<uint32_t>(to - out_);
     last_class_ = 0;
+    return at;
   }
 
   // Combines the marks after the last starter with it where nothing blocks them.
@@ -134,7 +203,7 @@ class Output {
   bool insert_mark(const uint16_t* units, uint32_t length, uint32_t cls) {
     if (size_ - count_ < length) return false;
     uint32_t position = count_;
-    if (last_class_ > cls) {
+    if (last_class() > cls) {
       while (position > 0) {
         const text::Character before = character_before(out_, position);
         if (combining_class(before.code_point) <= cls) break;
@@ -153,6 +222,7 @@ class Output {
   uint16_t* out_;
   uint32_t size_;
   uint32_t count_ = 0;
+  static constexpr uint32_t class_not_looked_up = 0x100;  // above every class
   uint32_t last_class_ = 0;  // class of the last character of the output (0 when empty)
   bool compose_;
 };

@@ -84,12 +84,12 @@ static_assert(std::size(thai_followers) == 44 + 1 && std::size(lao_followers) ==
 
 }  // namespace
 
-constexpr PageTable default_page_table{-1, nullptr};
-constexpr PageTable variant_a_page_table{0, variant_a_pages};
-constexpr PageTable variant_b_page_table{0, variant_b_pages};
-constexpr PageTable nordic_page_table{0, nordic_pages};
-constexpr PageTable spanish_page_table{0, spanish_pages};
-constexpr PageTable hungarian_page_table{1, hungarian_pages};
+constexpr PageTable default_page_table{-1, nullptr, &generated::default_flat_pages};
+constexpr PageTable variant_a_page_table{0, variant_a_pages, &generated::variant_a_flat_pages};
+constexpr PageTable variant_b_page_table{0, variant_b_pages, &generated::variant_b_flat_pages};
+constexpr PageTable nordic_page_table{0, nordic_pages, &generated::nordic_flat_pages};
+constexpr PageTable spanish_page_table{0, spanish_pages, &generated::spanish_flat_pages};
+constexpr PageTable hungarian_page_table{1, hungarian_pages, &generated::hungarian_flat_pages};
 
 constexpr ExpansionEntry ae_expansions[3] = {
     {0x00C6, 2, ae_upper}, {0x00E6, 2, ae_lower}, {list_end, 0, nullptr}};

@@ -21,6 +21,9 @@ enum WeightType : uint32_t {
   type_ignorable_7 = 7,
 };
 
+// The type field of a weight.
+inline constexpr Weight type_bits = 0xE000;
+
 constexpr uint32_t primary_of(Weight weight) { return weight >> 16; }
 constexpr uint32_t type_of(Weight weight) { return weight >> 13 & 7u; }
 constexpr uint32_t secondary_of(Weight weight) { return weight >> 5 & 0xFFu; }
@@ -34,11 +37,20 @@ constexpr Weight make_weight(uint32_t primary, uint32_t type, uint32_t secondary
 // word for each low byte from first to last. A low byte outside [first, last] has weight 0.
 using Page = const uint32_t*;
 
+// The page weight of every basic-plane unit at pages[high][low], each page of 256 words: the
+// collation's pages over the default ones, read without a range check (0 where no page has
+// a weight).
+struct FlatPages {
+  const uint32_t* pages[256];
+};
+
 // The pages a collation overrides, indexed by the high byte of a code point; a null page
-// (or a high byte above highest_page) falls back to the default page.
+// (or a high byte above highest_page) falls back to the default page. The built-in page
+// tables have their flat pages too; a loaded sort table has none.
 struct PageTable {
   int32_t highest_page;  // -1: no page of its own
   const Page* pages;
+  const FlatPages* flat = nullptr;  // null: units are looked up through the pages
 };
 
 // Lists end with an entry whose character is list_end.

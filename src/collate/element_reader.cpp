@@ -5,27 +5,13 @@
 #include <algorithm>
 
 #include "chars/hangul.h"
-#include "chars/table_lookup.h"
+#include "collate/absorbed_marks.h"
 #include "collate/combining_sequence.h"
 #include "collate/list_search.h"
 
 namespace tvu::collate {
 
 namespace {
-
-constexpr uint32_t nonspacing_mark_property = 0x100000;
-constexpr Weight type_bits = 0xE000;
-constexpr Weight secondary_bits = 0x1FE0;
-constexpr Weight mark_bits = 0xFFE0;  // a mark's type and secondary, ORed into its base
-
-bool is_nonspacing_mark(uint32_t code_point) {
-  return (chars::property_word(code_point) & nonspacing_mark_property) != 0;
-}
-
-// The halfwidth katakana voiced and semi-voiced sound marks join the kana before them.
-bool is_halfwidth_sound_mark(uint32_t code_point) {
-  return code_point == 0xFF9E || code_point == 0xFF9F;
-}
 
 uint32_t code_point_at(const unichar* p, const unichar* end) {
   return text::character_at(p, static_cast<size_t>(end - p)).code_point;
@@ -77,20 +63,6 @@ const ExpansionEntry* expansion_of(const unisort_Handle& handle, unichar charact
     if (own != nullptr) return own;
   }
   return find_default_expansion(character);
-}
-
-// The secondary that k absorbed marks (the first two of them in marks) give the base at p:
-// one mark its own, more the combining-sequence table's increment of its reference mark.
-Weight with_marks(const unisort_Handle& handle, Weight base, const unichar* p,
-                  const Weight* marks, uint32_t k) {
-  Weight w = base & ~secondary_bits;
-  if (k == 1) return w | (marks[0] & mark_bits);
-  unichar reference = 0;
-  const uint32_t increment = sequence_increment(p + 1, static_cast<int32_t>(k - 1), &reference);
-  if (increment == 0) return w | (marks[0] & mark_bits);
-  const Weight r = unit_weight(handle, reference);
-  if (r == 0) w |= marks[0] & mark_bits;
-  return w | ((increment << 5) + (r & secondary_bits));
 }
 
 // Where an element's weights go: the buffer, or only their count.
@@ -209,6 +181,20 @@ uint32_t element(const unisort_Handle& handle, const unichar* p, const unichar* 
   return weights_of(handle, p, end, raw_weight(handle, p, end), sink);
 }
 
+// The raw weight w of the character at p (w.units of it) with the combining marks that
+// follow it absorbed.
+Lookup with_absorbed_marks(const unisort_Handle& handle, const unichar* p, const unichar* end,
+                           Lookup w) {
+  const unichar* q = p + w.units;
+  if (q == end) return w;
+  const auto weight_of = [&](unichar unit) {
+    return text::is_surrogate(unit) ? 0 : unit_weight(handle, unit);
+  };
+  const AbsorbedMarks marks =
+      absorbed_marks(q, weight_of(*q), [end](const unichar* at) { return at == end; }, weight_of);
+  return {with_marks(handle, w.weight, p, marks), w.units + marks.count};
+}
+
 }  // namespace
 
 Lookup raw_weight(const unisort_Handle& handle, const unichar* p, const unichar* end) {
@@ -225,25 +211,21 @@ Lookup raw_weight(const unisort_Handle& handle, const unichar* p, const unichar*
     }
     if (alternative != nullptr) return {alternative->weight, w.units + alternative->suffix[0]};
   }
-  // Absorb the combining marks that follow: marks without primary, of tertiary 2 at most
-  // (the halfwidth sound marks whatever their tertiary).
-  Weight marks[2] = {0, 0};
-  uint32_t k = 0;
-  for (const unichar* q = p + w.units; q < end;) {
-    const Lookup m = page_weight(handle, q, end);
-    if (m.weight == 0 || type_of(m.weight) == type_space_class || primary_of(m.weight) != 0)
-      break;
-    const uint32_t c = code_point_at(q, end);
-    const bool sound_mark = is_halfwidth_sound_mark(c);
-    if (!sound_mark && (tertiary_of(m.weight) > 2 || !is_nonspacing_mark(c))) break;
-    if (k < 2) marks[k] = m.weight;
-    ++k;
-    q += m.units;
-    w.units += m.units;
-  }
-  if (k > 0 && uses_secondary(handle.level_mask))
-    w.weight = with_marks(handle, w.weight, p, marks, k);
-  return w;
+  return with_absorbed_marks(handle, p, end, w);
+}
+
+// More than one mark: the secondary of the reference mark the combining-sequence table gives
+// for the marks, plus its increment (the first mark's own when the table has none).
+Weight with_mark_sequence(const unisort_Handle& handle, Weight base, const unichar* p,
+                          const AbsorbedMarks& marks) {
+  Weight w = base & ~secondary_bits;
+  unichar reference = 0;
+  const uint32_t increment =
+      sequence_increment(p + 1, static_cast<int32_t>(marks.count - 1), &reference);
+  if (increment == 0) return w | (marks.first[0] & mark_bits);
+  const Weight r = unit_weight(handle, reference);
+  if (r == 0) w |= marks.first[0] & mark_bits;
+  return w | ((increment << 5) + (r & secondary_bits));
 }
 
 Contractions contractions_of(const unisort_Handle& handle, unichar start) {

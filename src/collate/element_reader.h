@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "collate/collation_handle.h"
+#include "collate/list_search.h"
 #include "collate/page_weight.h"
 #include "talvekuni.h"
 
@@ -40,6 +41,16 @@ struct Contractions {
   bool may_take(unichar unit, uint32_t min_length) const;
 };
 Contractions contractions_of(const unisort_Handle& handle, unichar start);
+
+// The contractions of a contraction start that may take a unit which cannot be absorbed, or
+// more than one unit: those of contractions_of, but for the default starts below
+// mark_contractions_end under a built-in page table only the collation's own (the default
+// list takes one mark after them).
+inline Contractions contractions_beyond_a_mark(const unisort_Handle& handle, unichar start) {
+  if (start < generated::mark_contractions_end && flat_pages_of(handle) != nullptr)
+    return {{first_entry(handle.contractions, &ContractionEntry::first, start), nullptr}};
+  return contractions_of(handle, start);
+}
 
 // Whether the collation reorders `character` with `follower` after it.
 bool reorders_with(const unisort_Handle& handle, unichar character, unichar follower);

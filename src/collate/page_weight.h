@@ -27,8 +27,16 @@ inline Weight slot_of(Page page, uint32_t low) {
   return page[2 + low - page[0]];
 }
 
+// The flat pages of a collation's page table, or null (a loaded sort table, the binary
+// orders).
+inline const FlatPages* flat_pages_of(const unisort_Handle& handle) {
+  return handle.page_table != nullptr ? handle.page_table->flat : nullptr;
+}
+
 // The page weight of a basic-plane code point.
 inline Weight unit_weight(const unisort_Handle& handle, uint32_t code_point) {
+  if (const FlatPages* flat = flat_pages_of(handle))
+    return flat->pages[code_point >> 8][code_point & 0xFFu];
   return slot_of(page_for(handle, code_point >> 8), code_point & 0xFFu);
 }
 
@@ -59,6 +67,26 @@ class PageCache {
   uint32_t slots_ = 0;
   Page page_ = nullptr;
 };
+
+// Page weights of single units through the flat pages of a built-in page table, for walks
+// over text. Surrogates have no weight.
+class FlatUnits {
+ public:
+  explicit FlatUnits(const unisort_Handle& handle) : flat_(flat_pages_of(handle)) {}
+
+  Weight weight(uint32_t unit) const { return flat_->pages[unit >> 8][unit & 0xFFu]; }
+
+ private:
+  const FlatPages* flat_;
+};
+
+// Returns walk(units) with the lookup of single units that suits the collation: the flat
+// pages when it has them, else the page cache (a loaded sort table, the binary orders).
+template <class Walk>
+auto with_unit_weights(const unisort_Handle& handle, Walk walk) {
+  if (flat_pages_of(handle) != nullptr) return walk(FlatUnits(handle));
+  return walk(PageCache(handle));
+}
 
 struct Lookup {
   Weight weight;
@@ -96,12 +124,8 @@ inline Weight level_weight(const unisort_Handle& handle, Weight weight) {
 // stops at a weight of 0, of type 3 or with a primary. (A low surrogate, whose page weight
 // is 0, belongs to the high surrogate before it all the same.)
 inline bool may_join(Weight w) {
-  return w != 0 && primary_of(w) == 0 && type_of(w) != type_space_class;
-}
-
-// A plain weight with a primary: the one weight of its character when nothing joins it.
-inline bool is_plain_with_primary(Weight w) {
-  return type_of(w) == type_plain && primary_of(w) != 0;
+  // Without branches: walks test it at every unit, where its outcome depends on the text.
+  return (w - 1u < 0xFFFFu) & (type_of(w) != type_space_class);
 }
 
 // The marker a type-5 weight keeps above its secondary.

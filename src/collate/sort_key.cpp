@@ -22,14 +22,16 @@ bool has_tie_break(const unisort_Handle& handle) {
 template <class Visit>
 bool for_each_element(const unisort_Handle& handle, const unichar* s, const unichar* end,
                       Visit visit) {
-  ElementCursor elements(handle, s, end);
-  Weight weights[element_weights_most];
-  for (uint32_t index = 0; !elements.at_end(); ++index) {
-    const unichar first_unit = elements.position()[0];
-    const uint32_t count = elements.read(weights);
-    if (!visit(static_cast<const Weight*>(weights), count, index, first_unit)) return false;
-  }
-  return true;
+  return with_unit_weights(handle, [&](auto units) {
+    ElementCursor<CountedText, decltype(units)> elements(handle, units, s, CountedText{end});
+    Weight weights[element_weights_most];
+    for (uint32_t index = 0; !elements.at_end(); ++index) {
+      const unichar first_unit = elements.position()[0];
+      const uint32_t count = elements.read(weights);
+      if (!visit(static_cast<const Weight*>(weights), count, index, first_unit)) return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace
@@ -106,7 +108,10 @@ int32_t compare_keys(const unisort_Handle& handle, const Weight* k1, uint32_t n1
   if (n1 == 0) return n2 > 0 ? -1 : 0;
   if (n2 == 0) return 1;
   LevelComparison levels(handle);
+  // Equal words leave the levels as they are: skip the equal start of the weights parts.
+  const uint32_t shorter = n1 < n2 ? n1 : n2;
   uint32_t i = 0;
+  while (i < shorter && k1[i] == k2[i] && k1[i] != key_separator) ++i;
   for (;; ++i) {
     const bool weights_end_1 = i == n1 || k1[i] == key_separator;
     const bool weights_end_2 = i == n2 || k2[i] == key_separator;

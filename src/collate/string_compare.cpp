@@ -54,185 +54,133 @@ int32_t tie_break(const unisort_Handle& handle, IgnorableWalk first, IgnorableWa
   }
 }
 
-// The place in the common start of the two strings (their first `equal` units) where the
-// walk may begin with nothing lost: no element of either string begins before it and ends
-// after it. The unit there must be one that cannot be absorbed (and no low surrogate, which
+// The places in the common start of the two strings (their first `equal` units) where the
+// walks may begin with nothing lost: no element of either string begins before them and ends
+// after them. The unit there must be one that cannot be absorbed (and no low surrogate, which
 // belongs to the unit before), the unit before no reordering character that takes it and no
 // contraction start whose suffix begins with it, the unit two before no contraction start
 // with a suffix of two units that begins with the unit before (no suffix is longer). A string
 // that ends at `equal` has nothing there.
-size_t walk_start(const unisort_Handle& handle, PageCache& pages, const unichar* first,
-                  const unichar* second, size_t equal, bool first_ends, bool second_ends) {
+template <class Text, class Units>
+[[gnu::always_inline]] inline void walk_start(UnitWalk<Text, Units>& walk1,
+                                              UnitWalk<Text, Units>& walk2, const unichar* first,
+                                              const unichar* second, size_t equal,
+                                              bool first_ends, bool second_ends, Place* a,
+                                              Place* b) {
+  const unisort_Handle& handle = *walk1.handle;
+  Units& units = walk1.units;
   for (size_t k = equal; k > 0; --k) {
     const unichar before = first[k - 1];
-    const uint32_t type_before = type_of(pages.weight(before));
-    const auto boundary_in = [&](const unichar* s, bool ends) {
+    const uint32_t type_before = type_of(units.weight(before));
+    // The weight at k of each string, for its place.
+    Weight here_1 = 0;
+    Weight here_2 = 0;
+    const auto boundary_in = [&](const unichar* s, bool ends, Weight* here) {
       if (k == equal && ends) return true;
       const unichar unit = s[k];
-      if (text::is_low_surrogate(unit) || may_join(pages.weight(unit))) return false;
+      *here = units.weight(unit);
+      if (text::is_low_surrogate(unit) || may_join(*here)) return false;
       if (type_before == type_contraction_start)
-        return !contractions_of(handle, before).may_take(unit, 1);
+        return !contractions_beyond_a_mark(handle, before).may_take(unit, 1);
       return type_before != type_reorder || !reorders_with(handle, before, unit);
     };
-    if (!boundary_in(first, first_ends) || !boundary_in(second, second_ends)) continue;
-    if (k >= 2 && type_of(pages.weight(first[k - 2])) == type_contraction_start &&
-        contractions_of(handle, first[k - 2]).may_take(before, 2))
+    if (!boundary_in(first, first_ends, &here_1) || !boundary_in(second, second_ends, &here_2))
       continue;
-    return k;
+    if (k >= 2 && type_of(units.weight(first[k - 2])) == type_contraction_start &&
+        contractions_beyond_a_mark(handle, first[k - 2]).may_take(before, 2))
+      continue;
+    *a = {first + k, walk1.tables ? here_1 : 0};
+    *b = {second + k, walk2.tables ? here_2 : 0};
+    return;
   }
-  return 0;
+  *a = walk1.place_at(first);
+  *b = walk2.place_at(second);
 }
 
-// Where a string ends: at a known end, or at its terminator (no unit inside it is 0).
-struct CountedEnd {
-  const unichar* end;
-  bool at(const unichar* p) const { return p == end; }
-};
-struct TerminatedEnd {
-  bool at(const unichar* p) const { return *p == 0; }
-};
-
-// One string on the fast path of comparison: its position and the page weight of the unit
-// there.
-template <class End>
-struct PlainWalk {
-  const unisort_Handle& handle;
-  const unichar* p;
-  End end;
-  PageCache pages;
-  Weight here = 0;  // the page weight at p, unless p is at the end
-
-  PlainWalk(const unisort_Handle& h, const PageCache& cache, const unichar* at, End e)
-      : handle(h), p(at), end(e), pages(cache) {
-    if (!end.at(p)) here = pages.weight(p[0]);
-  }
-
-  // Passes the single units that are ignorable elements by themselves and takes the next
-  // element when it is a single unit of one plain weight (see single_plain_weight): its
-  // weight, with `taken_at` where it began. 0 when the next element is of another kind or
-  // the string ends, with p at it.
-  Weight take(const unichar*& taken_at) {
-    while (!end.at(p)) {
-      const unichar* next = p + 1;
-      const bool last = end.at(next);
-      const Weight after = last ? 0 : pages.weight(next[0]);
-      const Weight plain = single_plain_weight(handle, p[0], here, last, last ? 0 : next[0], after);
-      if (plain == 0 && !single_ignorable(handle, p[0], here, after)) return 0;
-      taken_at = p;
-      p = next;
-      here = after;
-      if (plain != 0) return plain;
-    }
-    return 0;
-  }
-
-  void give_back(const unichar* taken_at) {
-    p = taken_at;
-    here = pages.weight(p[0]);
-  }
-};
+// The final step, once the levels have seen every weight of both strings: ends() gives the
+// ends of the strings, which only the tie-break needs (a terminated string is measured then).
+template <class Ends>
+int32_t finish(const unisort_Handle& handle, const LevelComparison& levels,
+               const unichar* first, const unichar* second, Ends ends) {
+  if (levels.lower_levels() != 0) return levels.lower_levels();
+  if ((handle.options & option_no_tie_break) != 0) return 0;
+  const std::pair<const unichar*, const unichar*> end = ends();
+  return tie_break(handle, {first, end.first}, {second, end.second});
+}
 
 // What the fast path of comparison found.
-enum class Walk { decided, both_ended, undecided };
+enum class Walk { decided, both_ended, stopped };
 
-// The fast path of comparison: compares the two strings from p1 and p2 (element starts) as
-// long as both go on with single units that are elements of one plain weight or ignorable
-// (see collate/element_cursor.h), the weights pairwise through the levels. Decided (the order
-// in *order) when a primary decides or one string ends while the other goes on with such a
-// weight; both_ended when both end; else undecided, with p1 and p2 where the walk must go on.
-template <class End>
-Walk compare_plain_units(const unisort_Handle& handle, const PageCache& pages,
-                         LevelComparison& levels,
-                         const unichar*& p1, End end1, const unichar*& p2, End end2,
-                         int32_t* order) {
-  PlainWalk<End> walk1(handle, pages, p1, end1);
-  PlainWalk<End> walk2(handle, pages, p2, end2);
-  const Weight mask = handle.level_mask;
-  const bool upper_first = (handle.options & option_upper_case_first) != 0;
-  const unichar* taken1 = nullptr;
-  const unichar* taken2 = nullptr;
-  Walk found = Walk::undecided;
+// The fast path of the main loop while no weight of either string waits: walks both strings
+// along elements of one weight (see UnitWalk::step), passing single ignorable units, and
+// compares the weights pairwise. Decided (the order in *order) when a primary decides or one
+// string ends while the other goes on with such an element, and also when a lower level has
+// decided and both strings go on with the same units: the rest gives equal weights. Else
+// both_ended when both end, or stopped, with a and b at the first elements it did not take.
+template <class Text, class Units>
+[[gnu::always_inline]] inline Walk compare_single_weights(UnitWalk<Text, Units>& walk1, Place& a,
+                                                          UnitWalk<Text, Units>& walk2, Place& b,
+                                                          LevelComparison& levels,
+                                                          int32_t* order) {
+  Place p = a;  // in registers while the loop runs
+  Place q = b;
+  Walk found = Walk::stopped;
   for (;;) {
-    const Weight plain1 = walk1.take(taken1);
-    if (plain1 == 0) {
-      if (!end1.at(walk1.p)) break;
-      // The first string ends: the second has a weight left, or ends too.
-      if (walk2.take(taken2) != 0) {
+    const Step s1 = walk1.pass_ignorables(p);
+    const Step s2 = walk2.pass_ignorables(q);
+    if (s1.kind != Step::weighted || s2.kind != Step::weighted) {
+      const bool ended_1 = walk1.text.at_end(p.p);
+      const bool ended_2 = walk2.text.at_end(q.p);
+      if (ended_1 && ended_2) {
+        found = Walk::both_ended;
+      } else if (ended_1 && s2.kind == Step::weighted) {
         *order = -1;
         found = Walk::decided;
-      } else if (end2.at(walk2.p)) {
-        found = Walk::both_ended;
-      }
-      break;
-    }
-    const Weight plain2 = walk2.take(taken2);
-    if (plain2 == 0) {
-      walk1.give_back(taken1);
-      if (end2.at(walk2.p)) {
+      } else if (ended_2 && s1.kind == Step::weighted) {
         *order = levels.lower_levels() != 0 ? 1 : compare_prefix;
         found = Walk::decided;
       }
       break;
     }
-    const Weight m1 = plain1 & mask;
-    const Weight m2 = plain2 & mask;
-    if (m1 == m2) continue;
-    *order = upper_first ? levels.compare(case_ordered(m1), case_ordered(m2))
-                         : levels.compare(m1, m2);
-    if (*order != 0) {
-      found = Walk::decided;
-      break;
+    p = s1.next(p);
+    q = s2.next(q);
+    if (s1.weight != s2.weight) {
+      *order = levels.compare(s1.weight, s2.weight);
+      if (*order == 0 && levels.lower_levels() != 0 && walk1.text.same_rest(p.p, walk2.text, q.p))
+        *order = levels.lower_levels();
+      if (*order != 0) {
+        found = Walk::decided;
+        break;
+      }
     }
   }
-  p1 = walk1.p;
-  p2 = walk2.p;
+  a = p;
+  b = q;
   return found;
 }
 
-// The final step, for strings whose weights are all equal as far as the levels decide.
-int32_t finish(const unisort_Handle& handle, const LevelComparison& levels,
-               const unichar* first, const unichar* first_end, const unichar* second,
-               const unichar* second_end) {
-  if (levels.lower_levels() != 0) return levels.lower_levels();
-  if ((handle.options & option_no_tie_break) != 0) return 0;
-  return tie_break(handle, {first, first_end}, {second, second_end});
-}
-
-// The walk from p1 and p2 (element starts, where the fast path stopped) to the end, the
-// levels as the walk so far left them, then the final step.
-int32_t compare_rest(const unisort_Handle& handle, LevelComparison& levels, const unichar* first,
-                     const unichar* first_end, const unichar* p1, const unichar* second,
-                     const unichar* second_end, const unichar* p2) {
-  const bool tables = reads_tables(handle);
-  WeightStream s1(handle, p1, first_end);
-  WeightStream s2(handle, p2, second_end);
-  Weight w1 = 0;
-  Weight w2 = 0;
-  // The fast path has just stopped at p1 and p2; it is tried again once both streams have
-  // gone past an element of another kind.
-  for (bool fast_path_stopped_here = true;; fast_path_stopped_here = false) {
-    if (tables && !fast_path_stopped_here && s1.idle() && s2.idle()) {
-      const unichar* a = s1.position();
-      const unichar* b = s2.position();
-      int32_t order = 0;
-      const Walk found = compare_plain_units(handle, PageCache(handle), levels, a,
-                                             CountedEnd{first_end}, b, CountedEnd{second_end},
-                                             &order);
+// The main loop with weight streams from a and b (element starts, where the fast path
+// stopped), taking the fast path again whenever no weight of either string waits.
+template <class Text, class Units>
+int32_t compare_streams(const unisort_Handle& handle, LevelComparison& levels,
+                        const unichar* first, const UnitWalk<Text, Units>& walk1, Place a,
+                        const unichar* second, const UnitWalk<Text, Units>& walk2, Place b) {
+  WeightStream<Text, Units> s1(walk1, a);
+  WeightStream<Text, Units> s2(walk2, b);
+  for (bool stopped_here = true;; stopped_here = false) {
+    int32_t order = 0;
+    if (!stopped_here && s1.idle() && s2.idle()) {
+      Place p = s1.elements().place();
+      Place q = s2.elements().place();
+      const Walk found = compare_single_weights(s1.elements().walk(), p, s2.elements().walk(), q,
+                                                levels, &order);
       if (found == Walk::decided) return order;
+      s1.elements().put_back(p);
+      s2.elements().put_back(q);
       if (found == Walk::both_ended) break;
-      if (a != s1.position() || b != s2.position()) {
-        s1.restart_at(a);
-        s2.restart_at(b);
-      }
     }
-    if (s1.exhausted()) {
-      if (s2.next(&w2)) return -1;
-      break;
-    }
-    if (s2.exhausted()) {
-      if (!s1.next(&w1)) break;
-      return levels.lower_levels() != 0 ? 1 : compare_prefix;
-    }
+    Weight w1 = 0;
+    Weight w2 = 0;
     const bool has_1 = s1.next(&w1);
     const bool has_2 = s2.next(&w2);
     if (!has_1) {
@@ -240,10 +188,37 @@ int32_t compare_rest(const unisort_Handle& handle, LevelComparison& levels, cons
       break;
     }
     if (!has_2) return levels.lower_levels() != 0 ? 1 : compare_prefix;
-    const int32_t order = levels.compare(w1, w2);
+    order = levels.compare(w1, w2);
     if (order != 0) return order;
   }
-  return finish(handle, levels, first, first_end, second, second_end);
+  return finish(handle, levels, first, second, [&] { return std::pair(s1.end(), s2.end()); });
+}
+
+// The main loop from the walk start in the first `equal` units, which are the same in both
+// strings (equal weights leave the levels as they are), to the first weight that decides, or
+// to the end and the final step.
+template <class Text, class Units>
+int32_t compare_from(const unisort_Handle& handle, Units units, const unichar* first,
+                     Text text1, const unichar* second, Text text2, size_t equal) {
+  LevelComparison levels(handle);
+  UnitWalk<Text, Units> walk1(handle, text1, units);
+  UnitWalk<Text, Units> walk2(handle, text2, units);
+  Place a{};
+  Place b{};
+  walk_start(walk1, walk2, first, second, equal, text1.at_end(first + equal),
+             text2.at_end(second + equal), &a, &b);
+  int32_t order = 0;
+  switch (compare_single_weights(walk1, a, walk2, b, levels, &order)) {
+    case Walk::decided:
+      return order;
+    case Walk::both_ended:
+      return finish(handle, levels, first, second, [&] {
+        return std::pair(walk1.text.end_from(a.p), walk2.text.end_from(b.p));
+      });
+    case Walk::stopped:
+      break;
+  }
+  return compare_streams(handle, levels, first, walk1, a, second, walk2, b);
 }
 
 }  // namespace
@@ -254,48 +229,22 @@ int32_t compare(const unisort_Handle& handle, const unichar* first, size_t first
   size_t equal = 0;
   while (equal < shorter && first[equal] == second[equal]) ++equal;
   if (equal == first_length && equal == second_length) return 0;
-  // Equal weights leave the levels as they are: the walk may skip the equal start.
-  PageCache pages(handle);
-  const size_t skipped = walk_start(handle, pages, first, second, equal, equal == first_length,
-                                    equal == second_length);
-  const unichar* first_end = first + first_length;
-  const unichar* second_end = second + second_length;
-  const unichar* p1 = first + skipped;
-  const unichar* p2 = second + skipped;
-  LevelComparison levels(handle);
-  if (reads_tables(handle)) {
-    int32_t order = 0;
-    const Walk found = compare_plain_units(handle, pages, levels, p1, CountedEnd{first_end}, p2,
-                                           CountedEnd{second_end}, &order);
-    if (found == Walk::decided) return order;
-    if (found == Walk::both_ended)
-      return finish(handle, levels, first, first_end, second, second_end);
-  }
-  return compare_rest(handle, levels, first, first_end, p1, second, second_end, p2);
+  return with_unit_weights(handle, [&](auto units) {
+    return compare_from(handle, units, first, CountedText{first + first_length}, second,
+                        CountedText{second + second_length}, equal);
+  });
 }
 
-// The same for terminated strings, which are measured only when the fast path leaves them
-// undecided.
+// The same for terminated strings, which are measured only when the full reader or the final
+// step needs their ends.
 int32_t compare_terminated(const unisort_Handle& handle, const unichar* first,
                            const unichar* second) {
   size_t equal = 0;
   while (first[equal] == second[equal] && first[equal] != 0) ++equal;
   if (first[equal] == 0 && second[equal] == 0) return 0;
-  PageCache pages(handle);
-  const size_t skipped =
-      walk_start(handle, pages, first, second, equal, first[equal] == 0, second[equal] == 0);
-  const unichar* p1 = first + skipped;
-  const unichar* p2 = second + skipped;
-  LevelComparison levels(handle);
-  if (reads_tables(handle)) {
-    int32_t order = 0;
-    const Walk found = compare_plain_units(handle, pages, levels, p1, TerminatedEnd{}, p2,
-                                           TerminatedEnd{}, &order);
-    if (found == Walk::decided) return order;
-    if (found == Walk::both_ended) return finish(handle, levels, first, p1, second, p2);
-  }
-  return compare_rest(handle, levels, first, p1 + text::length(p1), p1, second,
-                      p2 + text::length(p2), p2);
+  return with_unit_weights(handle, [&](auto units) {
+    return compare_from(handle, units, first, TerminatedText{}, second, TerminatedText{}, equal);
+  });
 }
 
 }  // namespace tvu::collate

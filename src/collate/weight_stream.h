@@ -7,23 +7,18 @@
 
 namespace tvu::collate {
 
+template <class Text, class Units>
 class WeightStream {
  public:
-  WeightStream(const unisort_Handle& handle, const unichar* begin, const unichar* end)
-      : elements_(handle, begin, end) {}
+  // Goes on from a place of a walk, an element start.
+  WeightStream(const UnitWalk<Text, Units>& walk, Place place) : elements_(walk, place) {}
 
-  // At the end of the string with no weight pending.
-  bool exhausted() const { return elements_.at_end() && pending_ == 0; }
+  // Where the string ends (measured now for a terminated string).
+  const unichar* end() { return elements_.end(); }
 
-  // No weight of the last element waits; then position() is where the next element starts.
+  // No weight of the last element waits: the cursor's place is where the next one starts.
   bool idle() const { return pending_ == 0; }
-  const unichar* position() const { return elements_.position(); }
-
-  // Goes on from p, an element start, with no weight waiting.
-  void restart_at(const unichar* p) {
-    elements_ = ElementCursor(elements_.handle(), p, elements_.end());
-    pending_ = 0;
-  }
+  ElementCursor<Text, Units>& elements() { return elements_; }
 
   // The next weight; false when the string ends before one.
   bool next(Weight* w) {
@@ -49,7 +44,7 @@ class WeightStream {
   // always start at slot 0.
   static constexpr uint32_t ring_size = element_weights_most + 1;
 
-  ElementCursor elements_;
+  ElementCursor<Text, Units> elements_;
   uint32_t taken_ = 0;    // ring slot of the next pending weight
   uint32_t pending_ = 0;  // weights waiting in the ring
   Weight ring_[ring_size];

@@ -2,6 +2,7 @@
 #include "messages/message_image.h"
 
 #include "frame/memory.h"
+#include "messages/key_index.h"
 
 namespace tvu::messages {
 
@@ -53,6 +54,7 @@ void unlink_section(MessageImage& image, Section* section) {
 }
 
 void release_image_contents(MessageImage& image) {
+  release_key_index(image);
   while (image.pages != nullptr) {
     KeyPage* next = image.pages->next;
     frame::release(image.pages);

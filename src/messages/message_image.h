@@ -95,6 +95,8 @@ constexpr uint32_t section_record_bytes(uint32_t name_length) { return 6 + 2 * n
 // Units kept of the outer and inner names (15 and a NUL).
 constexpr uint32_t image_name_units = 16;
 
+struct KeyIndex;
+
 struct MessageImage {
   MessageHeader header;                   // machine order
   KeyPage* pages;                         // null: no key block
@@ -107,6 +109,8 @@ struct MessageImage {
   uint16_t outer_name[image_name_units];
   uint32_t section_table_size;            // sum of section_record_bytes over the list
   uint16_t highest_section;               // highest section number given so far
+  KeyIndex* key_index;                    // search index over the key pages (key_index.h)
+  uint32_t searches_walked;               // searches made by the walk while it had none
 };
 
 // The key and the value of an entry, NUL-terminated in the pool (a loaded file is refused

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 
-// Files on 8-bit names. The library forms paths with backslash separators; this layer turns
-// each backslash into the host's separator before it calls the system. The opens and every
-// service on an open file are counted by the I/O-fault hook (platform/io_faults.h): each
-// write, flush and rename of a replacement is one operation.
+// Files on 8-bit names (posix/files.cpp, windows/files.cpp). The library forms paths with
+// backslash separators; on POSIX this layer turns each backslash into a slash before it calls
+// the system, on Windows a slash into a backslash. The opens and every service on an open
+// file are counted by the I/O-fault hook (platform/io_faults.h): each write, flush and rename
+// of a replacement is one operation.
 namespace tvu::platform {
 
 struct File;  // opaque
@@ -30,11 +31,13 @@ bool make_directory(const char* path);
 constexpr uint32_t max_path_bytes = 1024;
 
 // Replacing a file whole. The new contents go to a temporary file beside the old one, which
-// is flushed to disk, renamed over the old one, and its directory flushed, so that at every
-// moment, a crash included, the path names either the old file or the complete new one. The
-// caller owns the record; the services allocate nothing.
+// is flushed to disk, renamed over the old one, and its directory flushed (on Windows the
+// rename itself writes through), so that at every moment, a crash included, the path names
+// either the old file or the complete new one. The caller owns the record; the services
+// allocate nothing.
 struct Replacement {
-  int descriptor;                       // of the temporary file; -1 when none is open
+  intptr_t file;                        // the temporary file's descriptor (POSIX) or handle
+                                        // (Windows); -1 when none is open
   char target[max_path_bytes];          // the file replaced, in host form
   char temporary[max_path_bytes + 32];  // the new file until the rename
 };
@@ -47,8 +50,8 @@ enum class ReplaceOutcome {
 };
 
 // Creates the temporary file for replacing `path` (which need not exist), with the old file's
-// permissions when there is one; a path naming a symbolic link replaces the file it leads
-// to. False when it cannot be made.
+// permissions (Windows: attributes) when there is one; on POSIX a path naming a symbolic link
+// replaces the file it leads to. False when it cannot be made.
 bool begin_replacement(const char* path, Replacement& replacement);
 // Appends `size` bytes to the new file; returns the number written (short on an error).
 uint32_t write_replacement(Replacement& replacement, const void* bytes, uint32_t size);

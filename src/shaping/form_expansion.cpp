@@ -15,8 +15,8 @@
 // follows joins backward; they are worked out for every case while compiling.
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "shaping/joining.h"

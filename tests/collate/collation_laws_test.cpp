@@ -115,10 +115,26 @@ bool pair_laws_hold(const unisort_Handle& handle, const Collated& a, const Colla
   return held;
 }
 
-class Laws : public ::testing::TestWithParam<int32_t> {};
+// The laws hold for every collation id: the built-in ones, and those whose sort tables the
+// build installed, read from its tree.
+class Laws : public ::testing::TestWithParam<int32_t> {
+ protected:
+  void SetUp() override {
+    i18nuni_Request request = collation_test::default_request();
+    request.location_kind = 2;
+    const std::u16string tables = u16(std::string(TVU_ROOT_DIR) + "/collate/unicode");
+    ASSERT_EQ(unisort_HandleGetById(GetParam(), &request, units(tables), nullptr, held_.out()),
+              UNIRC_OK);
+  }
+  void TearDown() override {
+    EXPECT_EQ(held_.free(), UNIRC_OK);
+    EXPECT_EQ(unisort_SrtCacheClear(), UNIRC_OK);
+  }
+  collation_test::Handle held_;
+};
 
 TEST_P(Laws, HoldOverTheMixedWordList) {
-  const unisort_Handle handle = collation(GetParam());
+  const unisort_Handle& handle = *held_;
   std::vector<Collated> by_keys = collate_all(handle);
   std::stable_sort(by_keys.begin(), by_keys.end(), [&](const Collated& a, const Collated& b) {
     return compare_keys(handle, a.key, b.key) < 0;
@@ -150,49 +166,12 @@ TEST_P(Laws, HoldOverTheMixedWordList) {
 }
 
 TEST_P(Laws, TheReadersAgreeOnEveryWord) {
-  const unisort_Handle handle = collation(GetParam());
+  const unisort_Handle& handle = *held_;
   for (const Units& word : words()) expect_readers_agree(handle, word);
 }
 
-// The levels of the comparison from the full reader alone, one weight at a time, as an
-// oracle for the comparison's fast paths: -1, 1 or 2 where the weights decide, else the
-// lower-level result, or 0 when the tie-break would decide (which the stated cases pin).
-int32_t levels_by_full_reader(const unisort_Handle& handle, const Units& a, const Units& b) {
-  const auto weights_of = [&](const Units& text) {
-    std::vector<Weight> weights;
-    for (const Element& element : read_elements(handle, text))
-      weights.insert(weights.end(), element.weights.begin(), element.weights.end());
-    return weights;
-  };
-  const std::vector<Weight> w1 = weights_of(a);
-  const std::vector<Weight> w2 = weights_of(b);
-  const bool secondary_in_use = uses_secondary(handle.level_mask);
-  const bool tertiary_in_use = uses_tertiary(handle.level_mask);
-  const AccentSet* accents = (handle.options & option_accent_rule) != 0 ? handle.accents : nullptr;
-  const auto provisional = [&](Weight s) {
-    return accents != nullptr && (s <= 0x400 || is_member(*accents, s >> 5 & 0xFF));
-  };
-  int32_t secondary = 0;
-  int32_t tertiary = 0;
-  bool open = true;
-  for (size_t i = 0;; ++i) {
-    if (i == w1.size()) return i < w2.size() ? -1 : secondary != 0 ? secondary : tertiary;
-    if (i == w2.size()) return secondary != 0 || tertiary != 0 ? 1 : 2;
-    if (primary_of(w1[i]) != primary_of(w2[i]))
-      return primary_of(w1[i]) < primary_of(w2[i]) ? -1 : 1;
-    const Weight s1 = w1[i] & 0xFFE0;
-    const Weight s2 = w2[i] & 0xFFE0;
-    if (secondary_in_use && open && s1 != s2) {
-      secondary = s1 < s2 ? -1 : 1;
-      open = provisional(s1) && provisional(s2);
-    } else if (tertiary_in_use && tertiary == 0 && tertiary_of(w1[i]) != tertiary_of(w2[i])) {
-      tertiary = tertiary_of(w1[i]) < tertiary_of(w2[i]) ? -1 : 1;
-    }
-  }
-}
-
 TEST_P(Laws, TheComparisonAgreesWithTheFullReader) {
-  const unisort_Handle handle = collation(GetParam());
+  const unisort_Handle& handle = *held_;
   std::mt19937 engine(11);
   const std::vector<Units>& all = words();
   uint32_t faults = 0;
@@ -214,6 +193,7 @@ TEST_P(Laws, TheComparisonAgreesWithTheFullReader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInCollations, Laws, ::testing::ValuesIn(builtin_ids()));
+INSTANTIATE_TEST_SUITE_P(FileBasedCollations, Laws, ::testing::ValuesIn(collation_ids(0)));
 
 TEST(Laws, TheWordListHoldsEveryKindOfText) {
   size_t marks_in_both_orders = 0;

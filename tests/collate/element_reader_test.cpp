@@ -251,6 +251,51 @@ TEST(CombiningSequences, GiveTheStatedIncrementAndReference) {
   EXPECT_EQ(unicanon_GetWeight(marks, 1, nullptr), 0);
 }
 
+// The scan in order the combining-sequence lookup stands for: entries while their first mark
+// is not above the first of the marks.
+uint16_t scanned_increment(const unichar* marks, int32_t count, unichar* reference) {
+  bool first_known = false;
+  for (const CombiningSequence* s = generated::combining_sequences;
+       s->first_mark != list_end && s->first_mark <= marks[0]; ++s) {
+    if (s->first_mark != marks[0]) continue;
+    first_known = true;
+    if ((count == 1 || count == 2) && s->following_count == count &&
+        s->following[0] == marks[1] && (count == 1 || s->following[1] == marks[2])) {
+      *reference = s->reference_mark;
+      return s->increment;
+    }
+  }
+  *reference = first_known ? marks[0] : list_end;
+  return first_known ? 1 : 0;
+}
+
+TEST(CombiningSequences, TheIndexFindsWhatTheScanInOrderFinds) {
+  std::vector<unichar> firsts;
+  for (unichar mark = 0x02F0; mark < 0x0380; ++mark) firsts.push_back(mark);
+  for (const CombiningSequence* s = generated::combining_sequences; s->first_mark != list_end;
+       ++s)
+    firsts.push_back(s->first_mark);
+  std::vector<unichar> followers = {0x0300, 0x0301, 0x0308, 0x0345, 0x05C1, 0x0651, 0x0041};
+  for (const CombiningSequence* s = generated::combining_sequences; s->first_mark != list_end;
+       ++s)
+    followers.insert(followers.end(), {s->following[0], s->following[1]});
+  for (const unichar first : firsts) {
+    for (const unichar second : followers) {
+      for (const unichar third : {unichar{0x0345}, unichar{0x0301}, unichar{0x0342}}) {
+        const unichar marks[] = {first, second, third};
+        for (const int32_t count : {1, 2}) {
+          unichar expected_reference = 0;
+          unichar reference = 0;
+          const uint16_t expected = scanned_increment(marks, count, &expected_reference);
+          const Units text(marks, marks + 3);
+          ASSERT_EQ(unicanon_GetWeight(marks, count, &reference), expected) << hex(text);
+          ASSERT_EQ(reference, expected_reference) << hex(text);
+        }
+      }
+    }
+  }
+}
+
 // A few runs of the cases above under every built-in collation: the counting reader and the
 // cursor with its fast path agree with the full reader.
 TEST(Readers, CountAndFastPathAgreeWithTheFullReader) {

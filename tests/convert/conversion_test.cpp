@@ -1,8 +1,6 @@
 // Conversion handles and the conversion entry points, through the public interface.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "conversion_support.h"
 #include "support/environment_guard.h"
 #include "support/fresh_process.h"
+#include "support/scratch_directory.h"
 #include "talvekuni.h"
 
 namespace {
@@ -59,13 +58,9 @@ TEST(ConversionHandles, TablesFromADirectoryTheCallerNames) {
 // before any file is looked for, though the file it would reach is a good table.
 TEST(ConversionHandles, TableNamesThatLeaveTheTreeAreRefused) {
   namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "tvu_outside_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path scratch = pattern;
-  struct Removal {
-    fs::path path;
-    ~Removal() { fs::remove_all(path); }
-  } removal{scratch};
+  const ScratchDirectory directory_made("tvu_outside");
+  ASSERT_TRUE(directory_made.made());
+  const fs::path& scratch = directory_made.path();
   fs::create_directories(scratch / "inst/charsets/unicode");
   fs::copy_file(fs::path(TVU_ROOT_DIR) / "charsets/unicode/cp1252.uct", scratch / "outside.uct");
   EnvironmentGuard guard;
@@ -77,6 +72,17 @@ TEST(ConversionHandles, TableNamesThatLeaveTheTreeAreRefused) {
     Handle h;
     EXPECT_EQ(uniconv_HandleGetU(-2, &request, nullptr, units(name), h.out()),
               UNIRC_BAD_FILE_NAME);
+    EXPECT_EQ(h.handle, nullptr);
+  }
+  // Full-width full stops and solidi are no separators, and they must not become ones on the
+  // way to a code page that lacks them (its nearest look-alikes would be "." and "\").
+  const char16_t* const full_width_names[] = {
+      u"\uFF0E\uFF0E\uFF3C\uFF0E\uFF0E\uFF3C\uFF0E\uFF0E\uFF3Coutside",
+      u"\uFF0E\uFF0E\uFF0F\uFF0E\uFF0E\uFF0F\uFF0E\uFF0E\uFF0Foutside",
+  };
+  for (const char16_t* name : full_width_names) {
+    Handle h;
+    EXPECT_NE(uniconv_HandleGetU(-2, &request, nullptr, units(name), h.out()), UNIRC_OK);
     EXPECT_EQ(h.handle, nullptr);
   }
   // Where the caller names the directory, the same file is a table like any other.

@@ -1,6 +1,7 @@
 // The generic single-byte converter over the committed tables agrees with glibc's iconv, an
 // independent implementation, over the whole byte range and the whole basic plane.
 #include <gtest/gtest.h>
+#if TVU_POSIX_ONLY_TESTS  // the oracle is the GNU C library's iconv
 #include <iconv.h>
 
 #include <cerrno>
@@ -136,3 +137,4 @@ INSTANTIATE_TEST_SUITE_P(Tables, GlibcOracle, ::testing::ValuesIn(oracle_cases),
                          });
 
 }  // namespace
+#endif

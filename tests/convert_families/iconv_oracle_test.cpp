@@ -1,5 +1,6 @@
 // glibc's iconv as an independent oracle for EUC-JP and GB 18030.
 #include <gtest/gtest.h>
+#if TVU_POSIX_ONLY_TESTS  // the oracle is the GNU C library's iconv
 #include <iconv.h>
 
 #include <algorithm>
@@ -110,4 +111,30 @@ TEST(IconvOracle, Gb18030AgreesOnEveryBasicPlaneUnitTheEditionsShare) {
   EXPECT_GT(four_byte, 39000u);
 }
 
+// The supplementary planes: glibc writes them by the same linear mapping. Every 61st code
+// point and the ends of each plane, both ways.
+TEST(IconvOracle, Gb18030AgreesOnTheSupplementaryPlanes) {
+  Iconv encode("GB18030", "UTF-16LE");
+  Iconv decode("UTF-16LE", "GB18030");
+  if (!encode.ok() || !decode.ok()) GTEST_SKIP() << "no GB18030 in iconv";
+  Handle handle(48);
+  ASSERT_EQ(handle.result(), UNIRC_OK);
+  size_t agreed = 0;
+  for (uint32_t c = 0x10000; c <= 0x10FFFF; c += (c & 0xFFFF) == 0xFFFF ? 1 : 61) {
+    const uint32_t offset = c - 0x10000;
+    const std::u16string pair = {static_cast<char16_t>(0xD800 + (offset >> 10)),
+                                 static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
+    const std::string pair_le = utf16le(pair[0]) + utf16le(pair[1]);
+    const Converted ours = to_bytes(handle.get(), pair);
+    ASSERT_EQ(ours.result, UNIRC_OK) << hex(pair);
+    const std::string theirs = encode.convert(pair_le);
+    ASSERT_EQ(ours.bytes, theirs) << hex(pair);
+    EXPECT_EQ(decode.convert(ours.bytes), pair_le) << hex(ours.bytes);
+    EXPECT_EQ(to_units(handle.get(), theirs).units, pair) << hex(theirs);
+    ++agreed;
+  }
+  EXPECT_GT(agreed, 17000u);
+}
+
 }  // namespace
+#endif

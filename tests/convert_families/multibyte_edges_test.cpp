@@ -253,13 +253,67 @@ TEST(MultibyteEdges, Gb18030) {
   const BytesToUnits to[] = {
       {48, "\x84\x31\xA4\x39", UNIRC_OK, u"\uFFFF", 4},
       {48, "\x81\x30\x81\x30\xB0\xA1", UNIRC_OK, u"\u0080\u554A", 6},
-      {48, "\x90\x30\x81\x30", UNIRC_CVT_SUBSTITUTED, u"\uFFFD", 4},
       {48, "\x81\x30\x20\x30", UNIRC_CVT_BAD_INPUT, u"", 0},
       {48, "\x81\x30\x81\x20", UNIRC_CVT_BAD_INPUT, u"", 0},
       {48, "A\x80", UNIRC_CVT_BAD_INPUT, u"A", 1},
       {48, "A\xFF", UNIRC_CVT_BAD_INPUT, u"A", 1},
   };
   for (const BytesToUnits& c : to) check(c);
+}
+
+// The supplementary planes follow the linear mapping from 90 30 81 30 (U+10000) to
+// E3 32 9A 35 (U+10FFFF), each byte carrying into the one before it; a sequence beyond it,
+// or in the gap after the basic plane's ranges, is unmapped.
+TEST(MultibyteEdges, Gb18030SupplementaryPlanes) {
+  const struct {
+    const char16_t* units;
+    const char* bytes;
+  } both_ways[] = {
+      {u"\U00010000", "\x90\x30\x81\x30"},
+      {u"\U00010009", "\x90\x30\x81\x39"},
+      {u"\U0001000A", "\x90\x30\x82\x30"},
+      {u"\U000104EB", "\x90\x30\xFE\x39"},
+      {u"\U000104EC", "\x90\x31\x81\x30"},
+      {u"\U00013137", "\x90\x39\xFE\x39"},
+      {u"\U00013138", "\x91\x30\x81\x30"},
+      {u"\U0001F600", "\x94\x39\xFC\x36"},
+      {u"\U0010FFFF", "\xE3\x32\x9A\x35"},
+      {u"A\U00020000\u554A", "A\x95\x32\x82\x36\xB0\xA1"},
+  };
+  for (const auto& c : both_ways) {
+    const size_t length = std::u16string(c.units).size();
+    check(UnitsToBytes{48, c.units, UNIRC_OK, c.bytes, length});
+    check(BytesToUnits{48, c.bytes, UNIRC_OK, c.units, std::string(c.bytes).size()});
+  }
+  const BytesToUnits unmapped[] = {
+      {48, "\xE3\x32\x9A\x36", UNIRC_CVT_SUBSTITUTED, u"\uFFFD", 4},
+      {48, "\xFE\x39\xFE\x39", UNIRC_CVT_SUBSTITUTED, u"\uFFFD", 4},
+      {48, "\x8F\x39\xFE\x39", UNIRC_CVT_SUBSTITUTED, u"\uFFFD", 4},
+      {48, "\x84\x31\xA5\x30", UNIRC_CVT_SUBSTITUTED, u"\uFFFD", 4},
+      // A pair needs two units of room before the terminator.
+      {48, "A\x90\x30\x81\x30", UNIRC_CVT_OUTPUT_TOO_SMALL, u"A", 1, 3},
+      {48, "\x90\x30\x81\x30", UNIRC_OK, u"\U00010000", 4, 3, true},
+  };
+  for (const BytesToUnits& c : unmapped) check(c);
+  // Surrogates that make no pair stay units of their own, each substituted.
+  const UnitsToBytes lone[] = {
+      {48, u"\xDC00\xD800", UNIRC_CVT_SUBSTITUTED, "\xFC\xFC\xFC\xFC", 2},
+      {48, u"\xD800" "A", UNIRC_CVT_SUBSTITUTED, "\xFC\xFC" "A", 2},
+      {48, u"\xDBFF\xDBFF\xDFFF", UNIRC_CVT_SUBSTITUTED, "\xFC\xFC\xE3\x32\x9A\x35", 3},
+  };
+  for (const UnitsToBytes& c : lone) check(c);
+}
+
+// A full output stops before the whole pair, never between its units.
+TEST(MultibyteEdges, Gb18030PairNeedsRoomForItsFourBytes) {
+  Handle handle(48);
+  ASSERT_EQ(handle.result(), UNIRC_OK);
+  const Converted c = to_bytes(handle.get(), u"A\U00010000", 5);
+  EXPECT_EQ(c.result, UNIRC_CVT_OUTPUT_TOO_SMALL);
+  EXPECT_EQ(c.bytes, "A");
+  EXPECT_EQ(c.stop, 1u);
+  handle.stop_at_unmapped();
+  EXPECT_EQ(to_bytes(handle.get(), u"\U00010000", 5).result, UNIRC_OK);
 }
 
 TEST(MultibyteEdges, EbcdicDoubleByte) {

@@ -1,7 +1,9 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#if TVU_POSIX_ONLY_TESTS
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "convert_tables/loaded_table.h"
 #include "support/failing_allocator.h"
 #include "support/fresh_process.h"
+#include "support/scratch_directory.h"
 #include "uct_writer.h"
 
 namespace {
@@ -57,12 +60,7 @@ void set16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 
 class LoaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tvu_loader_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(scratch_.made()); }
   std::string write(const std::vector<uint8_t>& bytes) {
     return write_as("t" + std::to_string(files_++) + ".uct", bytes);
   }
@@ -72,7 +70,8 @@ class LoaderTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
-  fs::path dir_;
+  ScratchDirectory scratch_{"tvu_loader"};
+  const fs::path& dir_ = scratch_.path();
   int files_ = 0;
 };
 
@@ -189,6 +188,7 @@ TEST_F(LoaderTest, PathsWithoutAReadableFileAreRefused) {
   EXPECT_EQ(loaded.result(), UNIRC_CANNOT_READ_FILE);
 }
 
+#if TVU_POSIX_ONLY_TESTS  // named pipes
 std::string scenario_pipe;
 std::vector<uint8_t> scenario_header;
 
@@ -218,6 +218,7 @@ TEST_F(LoaderTest, ANamedPipeIsRefusedWithoutWaitingWhateverItHolds) {
     ::close(writer);
   });
 }
+#endif
 
 TEST_F(LoaderTest, MissingBlocksMeanNoTable) {
   LoadedTable loaded(write(sample_file(TableKind::single_byte)));

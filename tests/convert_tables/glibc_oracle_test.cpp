@@ -1,6 +1,7 @@
 // The loaded single-byte tables against glibc's iconv, an independent implementation of the
 // same public code pages, over the whole byte range and the whole basic plane.
 #include <gtest/gtest.h>
+#if TVU_POSIX_ONLY_TESTS  // the oracle is the GNU C library's iconv
 #include <iconv.h>
 
 #include <string>
@@ -97,3 +98,4 @@ TEST(GlibcOracle, SingleByteTablesAgreeWithIconvInBothDirections) {
 }
 
 }  // namespace
+#endif

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "frame/byte_swap.h"
 #include "talvekuni.h"
@@ -58,6 +59,18 @@ TEST(Version, IsSevenZero) {
   universn_GetLibVersion(&major, &minor);
   EXPECT_EQ(major, 7);
   EXPECT_EQ(minor, 0);
+}
+
+// The header's compile-time version is the one the library reports, and its string spells
+// the same two numbers.
+TEST(Version, HeaderMacrosMatchTheLibrary) {
+  uint16_t major = 0;
+  uint16_t minor = 0;
+  universn_GetLibVersion(&major, &minor);
+  EXPECT_EQ(major, TVU_VERSION_MAJOR);
+  EXPECT_EQ(minor, TVU_VERSION_MINOR);
+  EXPECT_STREQ(TVU_VERSION_STRING,
+               (std::to_string(TVU_VERSION_MAJOR) + "." + std::to_string(TVU_VERSION_MINOR)).c_str());
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "hardening/allocation_sweep.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -31,12 +35,18 @@ bool clear_caches() {
   return conversion == UNIRC_OK && sort == UNIRC_OK && message == UNIRC_OK;
 }
 
-// Open file descriptors of the process (none counted where the system cannot tell).
+// Open file descriptors of the process, on Windows its handles (none counted where the system
+// cannot tell).
 uint64_t open_files() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  return GetProcessHandleCount(GetCurrentProcess(), &handles) ? handles : 0;
+#else
   std::error_code error;
   fs::directory_iterator entries("/proc/self/fd", error);
   if (error) return 0;
   return static_cast<uint64_t>(std::distance(entries, fs::directory_iterator{}));
+#endif
 }
 
 std::string contents(const std::string& path) {

@@ -267,16 +267,20 @@ struct SortTables {
   }
 };
 
-// Gets a collation handle of a sort table of `tables` (or of a built-in id when the name is
-// null), gives it to `use` and frees it, noting all in `outcome`.
+// The folder of the build's installed sort tables.
+const std::string installed_sort_tables = std::string(TVU_ROOT_DIR) + "/collate/unicode";
+
+// Gets a collation handle of a sort table in `folder` (by `name`, or the one the id's row
+// names when it is null), or of a built-in id when there is no folder, gives it to `use` and
+// frees it, noting all in `outcome`.
 template <class Use>
-void with_collation(Outcome& outcome, const SortTables& tables, int32_t id, const char16_t* name,
-                    Use use) {
+void with_collation(Outcome& outcome, const std::u16string* folder, int32_t id,
+                    const char16_t* name, Use use) {
   const i18nuni_Request request{1, 0, 2};  // in the directory given
   unisort_Handle* handle = nullptr;
-  outcome.result = unisort_HandleGetById(id, name != nullptr ? &request : nullptr,
-                                         units(tables.folder), name ? units(name) : nullptr,
-                                         &handle);
+  outcome.result = unisort_HandleGetById(id, folder != nullptr ? &request : nullptr,
+                                         folder != nullptr ? units(*folder) : nullptr,
+                                         name ? units(name) : nullptr, &handle);
   if (outcome.result != UNIRC_OK) {
     if (handle != nullptr) outcome.flaw = "a failed request left a handle";
     return;
@@ -289,37 +293,48 @@ std::vector<SweptCall> collation_calls(const SortTables& tables) {
   const auto use = [](Outcome& outcome) {
     return [&outcome](const unisort_Handle* handle) { note_collation(handle, outcome); };
   };
-  const auto built_in = [&tables, use] {
+  const std::u16string* folder = &tables.folder;
+  const auto built_in = [use] {
     Outcome outcome;
-    with_collation(outcome, tables, 258, nullptr, use(outcome));
+    with_collation(outcome, nullptr, 258, nullptr, use(outcome));
     return outcome;
   };
-  const auto file_based = [&tables, use] {
+  const auto file_based = [folder, use] {
     Outcome outcome;
-    with_collation(outcome, tables, 58, u"first", use(outcome));
+    with_collation(outcome, folder, 58, u"first", use(outcome));
     return outcome;
   };
-  const auto second_on_cached = [&tables, use] {
+  // The row of id 259 names the installed table sjisbin, of many pages; the handle's group
+  // key of the long text (kana and ideographs among it) meets them.
+  const auto installed = [installed_folder = u16(installed_sort_tables)] {
     Outcome outcome;
-    with_collation(outcome, tables, -2, u"first", [&](const unisort_Handle* first) {
-      with_collation(outcome, tables, 72, u"first", use(outcome));
+    with_collation(outcome, &installed_folder, 259, nullptr, [&outcome](const unisort_Handle* h) {
+      note_collation(h, outcome);
+      note_group_key_of_long_text(h, outcome);
+    });
+    return outcome;
+  };
+  const auto second_on_cached = [folder, use] {
+    Outcome outcome;
+    with_collation(outcome, folder, -2, u"first", [&](const unisort_Handle* first) {
+      with_collation(outcome, folder, 72, u"first", use(outcome));
       note_collation(first, outcome);
     });
     return outcome;
   };
-  const auto beside_unused = [&tables, use] {
+  const auto beside_unused = [folder, use] {
     Outcome unused;
-    with_collation(unused, tables, -2, u"second", [](const unisort_Handle*) {});
+    with_collation(unused, folder, -2, u"second", [](const unisort_Handle*) {});
     if (unused.result != UNIRC_OK) return unused;
     Outcome outcome;
-    with_collation(outcome, tables, -2, u"first", use(outcome));
+    with_collation(outcome, folder, -2, u"first", use(outcome));
     return outcome;
   };
   // The group sort key of a text whose sort key is longer than the 256 words of its work area
   // allocates a work copy, the one allocation of comparison and sort keys.
-  const auto long_group_key = [&tables] {
+  const auto long_group_key = [] {
     Outcome outcome;
-    with_collation(outcome, tables, 0, nullptr, [&outcome](const unisort_Handle* handle) {
+    with_collation(outcome, nullptr, 0, nullptr, [&outcome](const unisort_Handle* handle) {
       note_group_key_of_long_text(handle, outcome);
     });
     return outcome;
@@ -329,6 +344,8 @@ std::vector<SweptCall> collation_calls(const SortTables& tables) {
       {"group sort key of a long text", collation_handle_failure, {}, long_group_key},
       {"file-based collation handle", sort_table_handle_failure, {tables.path("first")},
        file_based},
+      {"collation handle of an installed sort table by its id", sort_table_handle_failure,
+       {installed_sort_tables + "/sjisbin.ust"}, installed},
       {"second collation handle on a cached table", sort_table_handle_failure,
        {tables.path("first")}, second_on_cached},
       {"sort table load beside an unused table", sort_table_handle_failure,
@@ -384,22 +401,28 @@ void note_image(Outcome& outcome, i18nuni_Handle* handle) {
     outcome.note(section->number);
 }
 
-// Runs a call that writes `name`, from the file's original bytes (none: no file), and notes
+// Runs a call that writes `name`, from the file's original bytes (null: no file), and notes
 // what it left; a run that failed must have left the original.
-Outcome writing_call(const MessageFiles& files, const std::string& name, bool from_sample,
+Outcome writing_call(const MessageFiles& files, const std::string& name,
+                     const std::vector<uint8_t>* original,
                      const std::function<void(Outcome&)>& call) {
-  const std::vector<uint8_t> original = from_sample ? message_sample().bytes() : std::vector<uint8_t>{};
-  if (from_sample) files.write(name, original);
+  if (original != nullptr) files.write(name, *original);
   else std::filesystem::remove(files.path(name));
   Outcome outcome;
   call(outcome);
   const bool there = files.exists(name);
   const std::vector<uint8_t> now = files.contents(name);
-  if (outcome.result != UNIRC_OK && (there != from_sample || now != original))
+  if (outcome.result != UNIRC_OK &&
+      (there != (original != nullptr) || (original != nullptr && now != *original)))
     outcome.flaw = "a failed call changed " + name;
   outcome.note(static_cast<int64_t>(now.size()));
   if (now.size() >= 124) outcome.note(message_file_bytes::get32(now, message_file_bytes::module_id_at));
   return outcome;
+}
+Outcome writing_call(const MessageFiles& files, const std::string& name, bool from_sample,
+                     const std::function<void(Outcome&)>& call) {
+  const std::vector<uint8_t> sample = message_sample().bytes();
+  return writing_call(files, name, from_sample ? &sample : nullptr, call);
 }
 
 std::vector<SweptCall> message_calls(const MessageFiles& files) {
@@ -478,6 +501,127 @@ std::vector<SweptCall> message_calls(const MessageFiles& files) {
   };
 }
 
+// --- Message keys: lookups and iteration on a file read, the one-call lookups, and each
+// edit on its own, written back. A search builds the key index and does without it when
+// memory is short, with the same answers; a store that cannot grow the pool or make a page
+// gives UNIRC_NO_ROOM and leaves the image, and so the file, as it was.
+
+const FailureCodes message_lookup_failure{{UNIRC_NO_MEMORY}, {}, true};
+const FailureCodes message_edit_failure{{UNIRC_NO_MEMORY, UNIRC_NO_ROOM}, {}, true};
+
+// Looks up keys in and out of sections, present and absent, and walks every key and the keys
+// of one section, noting every result and text.
+void look_up_keys(Outcome& outcome, i18nuni_Handle* handle) {
+  unichar value[64] = {};
+  uint32_t length = 0;
+  for (const char16_t* key : {u"key0", u"key1", u"key69", u"new", u"absent"}) {
+    outcome.note(i18nuni_LookupByKey(handle, units(key), value, 64));
+    outcome.note(value, sizeof value);
+    outcome.note(i18nuni_LookupBySection(handle, units(u"alpha"), units(key), value, 64));
+    outcome.note(i18nuni_StrLenByKey(handle, units(key), &length));
+    outcome.note(length);
+  }
+  outcome.note(i18nuni_LookupByKeyNum(handle, 0x1234, value, 64));
+  unichar key[64] = {};
+  for (const char16_t* section : {static_cast<const char16_t*>(nullptr), u"beta"}) {
+    i18nuni_KeyIteration record{section != nullptr ? units(section) : nullptr, key, value, 0, 64,
+                                64, section != nullptr, 0, 0};
+    for (int32_t r = i18nuni_GetFirstKey(handle, &record); r == UNIRC_OK;
+         r = i18nuni_GetNextKey(handle, &record))
+      outcome.note(key, sizeof key);
+    outcome.note(i18nuni_GetLastKey(handle, &record));
+  }
+}
+
+// A sample of 64 keys: the next key needs a new key page.
+std::vector<uint8_t> full_page_sample() {
+  message_file_bytes::File file;
+  for (int i = 0; i < 64; ++i) file.keys.push_back({0, u"key" + u16(std::to_string(i)), u"t"});
+  return file.bytes();
+}
+
+// Opens `name` for update, makes one edit, looks up what it changed and closes. A refused
+// edit is the call's result; it changed nothing, so the close writes nothing.
+SweptCall edit_row(const std::string& row, const MessageFiles& files, const std::string& name,
+                   const std::vector<uint8_t>& original,
+                   const std::function<int32_t(i18nuni_Handle*)>& edit) {
+  return {row, message_edit_failure, {}, [&files, name, original, edit] {
+            return writing_call(files, name, &original, [&](Outcome& outcome) {
+              with_message_handle(outcome, files, name, [&](i18nuni_Handle* handle) {
+                if (!opened(outcome, handle, I18NUNI_MODE_UPDATE)) return;
+                const int32_t result = edit(handle);
+                outcome.note(result);
+                if (result != UNIRC_OK) outcome.result = result;
+                look_up_keys(outcome, handle);
+                outcome.note(i18nuni_FileClose(handle));
+              });
+              // All of the file but its time stamps, which follow the clock.
+              const std::vector<uint8_t> written = files.contents(name);
+              if (written.size() > 16) outcome.note(written.data() + 16, written.size() - 16);
+            });
+          }};
+}
+
+std::vector<SweptCall> message_key_calls(const MessageFiles& files) {
+  files.write("keys", message_sample().bytes());
+  const std::vector<uint8_t> sample = message_sample().bytes();
+  // The one-call lookups read the English messages the build puts into the installation tree.
+  const std::string in_tree = std::string(TVU_ROOT_DIR) + "/locales/unicode/eng/win32/dbmsgs.lcu";
+  return {
+      {"message lookups and iteration", message_lookup_failure, {files.path("keys")},
+       [&files] {
+         Outcome outcome;
+         with_message_handle(outcome, files, "keys", [&](i18nuni_Handle* handle) {
+           if (!opened(outcome, handle, I18NUNI_MODE_READ)) return;
+           look_up_keys(outcome, handle);
+           outcome.note(i18nuni_FileClose(handle));
+         });
+         return outcome;
+       }},
+      {"one-call message lookups", message_lookup_failure, {in_tree},
+       [] {
+         Outcome outcome;
+         unichar value[64] = {};
+         const unichar* eng = units(u"eng");
+         const unichar* win32 = units(u"win32");
+         const unichar* messages = units(u"dbmsgs");
+         const int32_t results[] = {
+             i18nuni_LookupByKeyImmed(eng, win32, messages, units(u"banner"), value, 64),
+             i18nuni_LookupByKeyNumImmed(eng, win32, messages, 0x101, value, 64),
+             i18nuni_LookupBySectionImmed(eng, win32, messages, units(u"tools"), units(u"yes"),
+                                          value, 64)};
+         for (const int32_t result : results) {
+           outcome.note(result);
+           if (result != UNIRC_OK) outcome.result = result;
+         }
+         outcome.note(value, sizeof value);
+         return outcome;
+       }},
+      edit_row("message key added", files, "edited", sample,
+               [](i18nuni_Handle* h) { return i18nuni_AddKey(h, units(u"new"), units(u"value")); }),
+      edit_row("message key added in a new section", files, "edited", sample,
+               [](i18nuni_Handle* h) {
+                 return i18nuni_AddKeyBySection(h, units(u"gamma"), units(u"new"), units(u"v"));
+               }),
+      edit_row("message key updated", files, "edited", sample,
+               [](i18nuni_Handle* h) {
+                 return i18nuni_UpdateKey(h, units(u"key1"), units(u"a longer value than before"));
+               }),
+      edit_row("message key deleted", files, "edited", sample,
+               [](i18nuni_Handle* h) { return i18nuni_DeleteKey(h, units(u"key0")); }),
+      edit_row("message key added on a new key page", files, "edited", full_page_sample(),
+               [](i18nuni_Handle* h) { return i18nuni_AddKeyNum(h, 0x1234, units(u"v")); }),
+      edit_row("message section added", files, "edited", sample,
+               [](i18nuni_Handle* h) { return i18nuni_AddSection(h, units(u"gamma")); }),
+      edit_row("message section renamed", files, "edited", sample,
+               [](i18nuni_Handle* h) {
+                 return i18nuni_UpdateSection(h, units(u"alpha"), units(u"alpha renamed"));
+               }),
+      edit_row("message section deleted", files, "edited", sample,
+               [](i18nuni_Handle* h) { return i18nuni_DeleteSection(h, units(u"beta")); }),
+  };
+}
+
 TEST(AllocationSweep, EveryAllocationOfEveryCallFailsCleanly) {
   run_in_fresh_process([] {
     SCENARIO_CHECK(allocation_sweep::install());
@@ -493,7 +637,8 @@ TEST(AllocationSweep, EveryAllocationOfEveryCallFailsCleanly) {
     SCENARIO_CHECK(message_files.made());
     std::vector<SweptCall> calls;
     for (const std::vector<SweptCall>& table :
-         {conversion_calls(), collation_calls(tables), message_calls(message_files)})
+         {conversion_calls(), collation_calls(tables), message_calls(message_files),
+          message_key_calls(message_files)})
       calls.insert(calls.end(), table.begin(), table.end());
     const allocation_sweep::Figures figures = allocation_sweep::sweep(calls);
     std::printf("allocation sweep: %" PRIu64 " calls, %" PRIu64 " failure points tried, %" PRIu64

@@ -86,7 +86,9 @@ TEST_F(MessageFileFormat, ANullOwnerLeavesBothOwnerFieldsEmpty) {
 
 TEST_F(MessageFileFormat, OneKeyMakesAFileOf904Bytes) {
   const std::vector<uint8_t> file =
-      create_and_write("me", [](i18nuni_Handle* handle) { ASSERT_TRUE(store_key(handle, u"k", u"v")); });
+      create_and_write("me", [](i18nuni_Handle* handle) {
+        ASSERT_EQ(i18nuni_AddKey(handle, units(u"k"), units(u"v")), UNIRC_OK);
+      });
   std::vector<uint8_t> expected = created_header("me");
   bytes::put16(expected, bytes::key_count_at, 1);
   bytes::put16(expected, bytes::block_count_at, 1);
@@ -110,10 +112,11 @@ TEST_F(MessageFileFormat, OneKeyMakesAFileOf904Bytes) {
 // block and moves the section table and the pool by 768.
 TEST_F(MessageFileFormat, ThePoolKeepsTheTextsOfFreedKeysAndBlocksGrowBy64) {
   std::vector<uint8_t> file = create_and_write("o", [](i18nuni_Handle* handle) {
-    for (int i = 0; i < 65; ++i) ASSERT_TRUE(store_key(handle, u"key" + u16(std::to_string(i)), u"v"));
-    MessageImage& image = image_of(handle);
-    image.pages->entries[0].in_use = 0;  // freed as a delete frees it
-    --image.header.key_count;
+    for (int i = 0; i < 65; ++i) {
+      const std::u16string key = u"key" + u16(std::to_string(i));
+      ASSERT_EQ(i18nuni_AddKey(handle, units(key), units(u"v")), UNIRC_OK);
+    }
+    ASSERT_EQ(i18nuni_DeleteKey(handle, units(u"key0")), UNIRC_OK);
   });
   bytes::File expected_layout;
   for (int i = 0; i < 65; ++i) expected_layout.keys.push_back({0, u"key" + u16(std::to_string(i)), u"v"});

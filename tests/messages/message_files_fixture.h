@@ -1,7 +1,11 @@
 #pragma once
 // Message files in a scratch directory, reached through handles of location kind 2 (the
 // directory given by the caller), and a way to put keys into an image as the edits store them.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -35,10 +39,22 @@ class MessageFiles {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
-  // The file's inode: a write-back puts a new file in place, so a changed inode shows one.
-  ino_t inode(const std::string& name) const {
+  // The file's inode (on Windows its file index): a write-back puts a new file in place, so a
+  // changed inode shows one.
+  uint64_t inode(const std::string& name) const {
+#ifdef _WIN32
+    const HANDLE file = CreateFileA(path(name).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    return known ? uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow : 0;
+#else
     struct stat st{};
     return ::stat(path(name).c_str(), &st) == 0 ? st.st_ino : 0;
+#endif
   }
   // The names in the directory, to see that a write-back leaves no temporary file behind.
   std::vector<std::string> listing() const {
@@ -102,53 +118,3 @@ inline tvu::messages::MessageImage& image_of(const i18nuni_Handle* handle) {
   return *tvu::messages::image_of(handle->entry);
 }
 
-// Stores a key in the image by the editing rules: its texts appended to the pool, the first
-// free entry taken (a new page when all are taken), the header's counts and offsets kept.
-// For tests that need keys in an image to write; false when memory runs out.
-inline bool store_key(i18nuni_Handle* handle, const std::u16string& key,
-                      const std::u16string& value, uint16_t section = 0) {
-  using namespace tvu::messages;
-  MessageImage& image = image_of(handle);
-  MessageHeader& header = image.header;
-  const uint32_t need = static_cast<uint32_t>(2 * (key.size() + value.size()) + 4);
-  if (need > image.pool_free) {
-    const uint32_t grow = need > 1024 ? need : 1024;
-    void* pool = tvu::frame::reallocate(image.pool, image.pool_allocated + grow);
-    if (pool == nullptr) return false;
-    image.pool = static_cast<uint16_t*>(pool);
-    image.pool_allocated += grow;
-    image.pool_free += grow;
-  }
-  KeyPage** link = &image.pages;
-  KeyEntry* entry = nullptr;
-  uint32_t pages = 0;
-  for (; *link != nullptr && entry == nullptr; link = &(*link)->next, ++pages)
-    for (KeyEntry& e : (*link)->entries)
-      if (e.in_use == 0 && entry == nullptr) entry = &e;
-  if (entry == nullptr) {
-    KeyPage* page = new_key_page(pages);
-    if (page == nullptr) return false;
-    *link = page;
-    entry = &page->entries[0];
-    ++header.block_count;
-    header.section_table_offset += key_block_bytes;
-    header.pool_offset += key_block_bytes;
-    header.pool_last_byte += key_block_bytes;
-  }
-  const uint32_t used = pool_bytes(header);
-  entry->key_offset = used;
-  entry->key_length = static_cast<uint16_t>(key.size());
-  entry->value_length = static_cast<uint16_t>(value.size());
-  entry->section = section;
-  entry->in_use = 1;
-  uint16_t* at = image.pool + used / 2;
-  for (char16_t unit : key) *at++ = unit;
-  *at++ = 0;
-  for (char16_t unit : value) *at++ = unit;
-  *at = 0;
-  header.pool_last_byte = used == 0 ? header.pool_offset + need - 1 : header.pool_last_byte + need;
-  image.pool_free -= need;
-  ++header.key_count;
-  handle->entry->modified = 1;
-  return true;
-}

@@ -114,7 +114,7 @@ TEST_F(OpenModes, ACloseRewritesOnlyAChangedFileWhoseRequestAllowsIt) {
   for (const CloseCase& c : close_cases) {
     SCOPED_TRACE(c.name);
     files_.write("shared", one_key_file().bytes());
-    const ino_t inode = files_.inode("shared");
+    const uint64_t inode = files_.inode("shared");
     i18nuni_Handle* handle = files_.handle("shared", c.write_back);
     ASSERT_EQ(i18nuni_FileOpen(handle, I18NUNI_MODE_UPDATE), UNIRC_OK);
     if (c.change) {

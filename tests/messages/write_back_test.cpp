@@ -2,10 +2,12 @@
 // killed at any point leaves the old file or the new one and never a part of either, and the
 // new file keeps the old one's permissions and the place a link leads to.
 #include <gtest/gtest.h>
+#if TVU_POSIX_ONLY_TESTS
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -58,6 +60,7 @@ TEST_F(WriteBack, AFileThatCannotBeReplacedStaysAsItWasAndTheCloseSaysSo) {
   EXPECT_EQ(i18nuni_HandleFree(handle), UNIRC_OK);
 }
 
+#if TVU_POSIX_ONLY_TESTS  // permission bits, symbolic links
 TEST_F(WriteBack, TheNewFileKeepsTheOldOnesPermissions) {
   for (fs::perms perms : {fs::perms::owner_read | fs::perms::owner_write,
                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
@@ -79,7 +82,9 @@ TEST_F(WriteBack, ALinkedFileIsReplacedWhereTheLinkLeads) {
   EXPECT_EQ(elsewhere.listing().size(), 1u);
   EXPECT_EQ(files_.listing().size(), 2u);
 }
+#endif
 
+#if TVU_POSIX_ONLY_TESTS  // fork, stop and kill signals
 // --- Killed in the middle. A child process writes a large file back and is killed, at every
 // file operation of the write-back in turn (the I/O-fault hook stops it just before the
 // operation) and at moments taken at random; each time the file on disk must be the old one or
@@ -231,5 +236,6 @@ TEST_F(WriteBackKilled, AtRandomMomentsTheFileIsTheOldOrTheNew) {
   std::printf("write-back killed at %d moments: %d old files, %d new files\n", kills, old_seen_,
               new_seen_);
 }
+#endif
 
 }  // namespace

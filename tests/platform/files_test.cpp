@@ -1,9 +1,11 @@
 // Files open only when they are regular files, without waiting on anything else, and what is
 // sized and read is the file that was opened.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#if TVU_POSIX_ONLY_TESTS
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -21,11 +23,29 @@ namespace {
 
 using namespace tvu::platform;
 
+// A directory and a device (a character device, never at its end) are no files to load.
+TEST(OpenFile, RefusesDirectoriesAndDevices) {
+  ScratchDirectory directory("tvu_files");
+  ASSERT_TRUE(directory.made());
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/zero";
+#endif
+  for (const std::string& path : {directory.path().string(), device}) {
+    SCOPED_TRACE(path);
+    File* file = open_file(path.c_str());
+    EXPECT_EQ(file, nullptr);
+    if (file != nullptr) close_file(file);
+  }
+}
+
+#if TVU_POSIX_ONLY_TESTS  // named pipes
 std::string scenario_directory;
 
 // A named pipe without a writer is among the cases: opening it for reading in the ordinary
 // way would wait for ever, so the scenario runs under an alarm that ends its process.
-TEST(OpenFile, RefusesAllButRegularFilesWithoutWaiting) {
+TEST(OpenFile, RefusesNamedPipesWithoutWaiting) {
   ScratchDirectory directory("tvu_files");
   ASSERT_TRUE(directory.made());
   scenario_directory = directory.path().string();
@@ -37,7 +57,7 @@ TEST(OpenFile, RefusesAllButRegularFilesWithoutWaiting) {
     // Opened for reading and writing (as Linux allows), a pipe has a writer at once.
     const int writer = ::open(fed_pipe.c_str(), O_RDWR);
     SCENARIO_CHECK(writer >= 0 && ::write(writer, "UTBL", 4) == 4);
-    for (const std::string& path : {idle_pipe, fed_pipe, scenario_directory, std::string("/dev/zero")}) {
+    for (const std::string& path : {idle_pipe, fed_pipe}) {
       File* file = open_file(path.c_str());
       if (file != nullptr) std::fprintf(stderr, "opened %s\n", path.c_str());
       SCENARIO_CHECK(file == nullptr);
@@ -45,6 +65,7 @@ TEST(OpenFile, RefusesAllButRegularFilesWithoutWaiting) {
     ::close(writer);
   });
 }
+#endif
 
 TEST(OpenFile, SizeAndBytesAreThoseOfTheOpenedFileAfterItsPathIsReplaced) {
   ScratchDirectory directory("tvu_files");
@@ -54,9 +75,12 @@ TEST(OpenFile, SizeAndBytesAreThoseOfTheOpenedFileAfterItsPathIsReplaced) {
   const std::string longer = directory.write("longer", std::vector<uint8_t>(1000, 'x'));
   // The library's own separator form names the same file.
   std::string library_form = path;
-  library_form[path.rfind('/')] = '\\';
+  library_form[path.find_last_of("/\\")] = '\\';
   File* file = open_file(library_form.c_str());
   ASSERT_NE(file, nullptr);
+  // The opened file moves away and another takes its path (Windows lets a path be renamed
+  // while it is open, but not replaced).
+  ASSERT_EQ(std::rename(path.c_str(), (path + ".moved").c_str()), 0);
   ASSERT_EQ(std::rename(longer.c_str(), path.c_str()), 0);
   EXPECT_EQ(file_size(file), first.size());
   uint8_t bytes[16] = {};
@@ -91,16 +115,24 @@ ReplaceOutcome replace(const std::string& path, const std::vector<uint8_t>& byte
   return finish_replacement(replacement);
 }
 
+// Whether a replacement flushes the directory after its rename; on Windows the rename itself
+// writes through.
+#ifdef _WIN32
+constexpr bool flushes_directory = false;
+#else
+constexpr bool flushes_directory = true;
+#endif
+
 // Begin, two writes, the flush, the rename and the directory's flush are one file operation
-// each: whichever fails, the old file stays whole (but for the last, after the rename) and no
-// temporary file is left.
+// each: whichever fails, the old file stays whole (but for the directory's flush, after the
+// rename) and no temporary file is left.
 TEST(Replacement, PutsTheNewFileInPlaceWholeOrLeavesTheOldOne) {
   ScratchDirectory directory("tvu_files");
   ASSERT_TRUE(directory.made());
   const std::vector<uint8_t> old_bytes(100, 'o');
   const std::vector<uint8_t> new_bytes(333, 'n');
   const std::string path = directory.write("file", old_bytes);
-  constexpr int operations = 6;
+  constexpr uint32_t operations = flushes_directory ? 6 : 5;
   for (IoFault kind : {IoFault::failure, IoFault::short_transfer}) {
     for (uint32_t k = 1; k <= operations; ++k) {
       SCOPED_TRACE("operation " + std::to_string(k));
@@ -110,9 +142,10 @@ TEST(Replacement, PutsTheNewFileInPlaceWholeOrLeavesTheOldOne) {
       EXPECT_FALSE(io_fault_pending());
       arm_io_fault(0, kind);
       // A short transfer cuts a write; every other operation simply fails.
-      EXPECT_EQ(outcome, k == operations ? ReplaceOutcome::replaced_not_durable
-                                         : ReplaceOutcome::kept_old);
-      EXPECT_EQ(contents_of(path), k == operations ? new_bytes : old_bytes);
+      const bool after_rename = flushes_directory && k == operations;
+      EXPECT_EQ(outcome, after_rename ? ReplaceOutcome::replaced_not_durable
+                                      : ReplaceOutcome::kept_old);
+      EXPECT_EQ(contents_of(path), after_rename ? new_bytes : old_bytes);
       EXPECT_EQ(entries_in(directory.path()), 1u);
     }
   }

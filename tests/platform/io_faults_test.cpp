@@ -1,9 +1,11 @@
 // The I/O-fault hook fails exactly the k-th file operation, in the armed way, and nothing
 // else: a short read reads what it reports, and later operations go on as usual.
 #include <gtest/gtest.h>
+#if TVU_POSIX_ONLY_TESTS
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <string>
@@ -88,6 +90,7 @@ TEST_F(IoFaultHook, StaysPendingUntilItsOperationComesAndDisarms) {
   EXPECT_EQ(open_size_and_read(path_).results, undisturbed);
 }
 
+#if TVU_POSIX_ONLY_TESTS  // fork and stop signals
 // A halt stops the process just before the operation; resumed, the operation goes on as if
 // nothing had been armed.
 TEST_F(IoFaultHook, AHaltStopsTheProcessBeforeTheOperationAndLetsItGoOnWhenResumed) {
@@ -109,5 +112,6 @@ TEST_F(IoFaultHook, AHaltStopsTheProcessBeforeTheOperationAndLetsItGoOnWhenResum
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+#endif
 
 }  // namespace

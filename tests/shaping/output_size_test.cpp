@@ -2,6 +2,8 @@
 // code and length follow the output-full rule, and the terminated functions end the output.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "shaping/shaping_calls.h"
 
 namespace {
@@ -57,7 +59,7 @@ TEST(OutputSize, CountedFunctionsAroundTheNeededSize) {
         // Full also when the result ends exactly at the size.
         EXPECT_EQ(result, whole.size() < size ? UNIRC_OK : UNIRC_OUTPUT_TOO_SMALL) << where;
         ASSERT_LE(length, size) << where;
-        const Units written(out.begin(), out.begin() + length);
+        const Units written(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length));
         EXPECT_TRUE(starts_with(whole, written)) << where << ": " << hex_units(written);
         if (result == UNIRC_OK) {
           EXPECT_EQ(written, whole) << where;

@@ -14,10 +14,15 @@ class EnvironmentGuard {
   EnvironmentGuard(const EnvironmentGuard&) = delete;
   EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
 
-  // nullopt unsets the variable.
+  // nullopt unsets the variable. (On Windows the C runtime's copy and the process's
+  // environment change together; an empty value would unset it there.)
   static void set(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value->c_str() : "");
+#else
     if (value) setenv(name, value->c_str(), 1);
     else unsetenv(name);
+#endif
   }
 
  private:

@@ -1,21 +1,30 @@
 #pragma once
 // A new, empty directory under the system's temporary directory, removed with all it holds
 // when the object goes.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class ScratchDirectory {
  public:
+  // The name is the prefix and a random suffix; a directory is made only where none was, so
+  // that two tests never share one.
   explicit ScratchDirectory(const char* prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "_XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path() / prefix;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path candidate = base.string() + "_" + std::to_string(random());
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
+    }
   }
+  // Removes what it can without throwing (a file still open cannot go on Windows).
   ~ScratchDirectory() {
-    if (!path_.empty()) std::filesystem::remove_all(path_);
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;

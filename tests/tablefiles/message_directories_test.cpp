@@ -10,6 +10,7 @@
 
 #include "tablefiles/table_file_path.h"
 #include "support/environment_guard.h"
+#include "support/scratch_directory.h"
 #include "support/utf16_strings.h"
 #include "talvekuni.h"
 
@@ -21,17 +22,15 @@ using tvu::tablefiles::make_message_directories;
 class MessageDirectories : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tvu_msgdirs_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_TRUE(scratch_.made());
     EnvironmentGuard::set("TALVEKTEST", root_.string());
   }
-  void TearDown() override { fs::remove_all(root_); }
   int32_t make(const std::string& outer, const std::string& inner) {
     return make_message_directories(units(u16(outer)), units(u16(inner)));
   }
   EnvironmentGuard guard_;
-  fs::path root_;
+  ScratchDirectory scratch_{"tvu_msgdirs"};
+  const fs::path& root_ = scratch_.path();
 };
 
 TEST_F(MessageDirectories, CreatesTheWholeChainFromNothing) {
@@ -82,7 +81,7 @@ TEST_F(MessageDirectories, DefaultRootIsTheCurrentDirectory) {
 }
 
 TEST_F(MessageDirectories, APathThatDoesNotFitIsABadLocation) {
-  EnvironmentGuard::set("TALVEKTEST", "/" + std::string(254, 'a'));
+  EnvironmentGuard::set("TALVEKTEST", "\\" + std::string(254, 'a'));
   EXPECT_EQ(make("eng", "win32"), UNIRC_BAD_LOCATION);
 }
 

@@ -7,6 +7,7 @@
 
 #include "tablefiles/table_file_path.h"
 #include "support/environment_guard.h"
+#include "support/host_forms.h"
 #include "support/utf16_strings.h"
 #include "talvekuni.h"
 
@@ -30,14 +31,14 @@ struct RootCase {
 };
 
 TEST(InstallationRoot, FirstSetVariableDecidesAndRelativeValuesFallBack) {
-  const std::vector<RootCase> cases = {
+  std::vector<RootCase> cases = {
       {std::nullopt, std::nullopt, u".\\"},
       {"d:\\inst", std::nullopt, u"d:\\inst"},
       {"d:\\inst", "e:\\other", u"d:\\inst"},
       {"relative\\dir", "e:\\absolute", u".\\"},  // only the first set variable counts
       {"", "e:\\absolute", u"e:\\absolute"},      // empty counts as not set
       {std::nullopt, "\\\\server\\share", u"\\\\server\\share"},
-      {std::nullopt, "/opt/talvek", u"/opt/talvek"},
+      {std::nullopt, "/opt/talvek", slash_is_absolute ? u"/opt/talvek" : u".\\"},
       {std::nullopt, "c:", u"c:"},
       {std::nullopt, "Z:rel", u"Z:rel"},
       {std::nullopt, "1:\\x", u".\\"},
@@ -45,10 +46,14 @@ TEST(InstallationRoot, FirstSetVariableDecidesAndRelativeValuesFallBack) {
       {std::nullopt, "inst", u".\\"},
       {std::nullopt, ".", u".\\"},
       {std::nullopt, "", u".\\"},
-      // U+0131 upper-cases to I, so it counts as a drive letter.
-      {std::nullopt, "\xC4\xB1:\\x", u"\u0131:\\x"},
-      {std::nullopt, "\xC3\xA9:\\x", u".\\"},
   };
+  // A letter beyond ASCII counts as a drive letter when it upper-cases into A..Z.
+  if (host_code_page() == utf8_code_page) {
+    cases.push_back({std::nullopt, "\xC4\xB1:\\x", u"\u0131:\\x"});  // U+0131 upper-cases to I
+    cases.push_back({std::nullopt, "\xC3\xA9:\\x", u".\\"});
+  } else if (host_code_page() == 1252) {
+    cases.push_back({std::nullopt, "\xE9:\\x", u".\\"});
+  }
   for (const RootCase& c : cases) {
     EnvironmentGuard guard;
     EnvironmentGuard::set("TALVEKTEST", c.test_value);
@@ -60,13 +65,27 @@ TEST(InstallationRoot, FirstSetVariableDecidesAndRelativeValuesFallBack) {
   }
 }
 
+// A non-ASCII root in the host code page's bytes, and the unit its seventh byte starts.
+struct NonAsciiRoot {
+  std::string value;
+  uint16_t seventh_unit;
+};
+
+std::optional<NonAsciiRoot> non_ascii_root(uint32_t code_page) {
+  if (code_page == utf8_code_page) return NonAsciiRoot{"\\srv\\t\xC3\xA9st\\\xE4\xB8\x80", 0xE9};
+  if (code_page == 1252) return NonAsciiRoot{"\\srv\\t\xE9st\\\x80", 0xE9};
+  return std::nullopt;
+}
+
 TEST(InstallationRoot, NonAsciiBytesSurviveTheWayBackToTheHostCodePage) {
+  const auto root_text = non_ascii_root(host_code_page());
+  if (!root_text) GTEST_SKIP() << "no case for code page " << host_code_page();
   EnvironmentGuard guard;
-  const std::string value = "/srv/t\xC3\xA9st/\xE4\xB8\x80";
+  const std::string& value = root_text->value;
   EnvironmentGuard::set("TALVEKTEST", value);
   std::array<uint16_t, 256> root{};
   ASSERT_EQ(installation_root(root.data(), 256), UNIRC_OK);
-  EXPECT_EQ(root[6], 0x00E9);
+  EXPECT_EQ(root[6], root_text->seventh_unit);
   std::array<char, 256> back{};
   ASSERT_EQ(uniconv_ToASCII(back.data(), 256, root.data()), UNIRC_OK);
   EXPECT_EQ(std::string(back.data()), value);
@@ -77,22 +96,25 @@ TEST(InstallationRoot, ValuesThatDoNotFitAreRefusedWithoutOverrun) {
   EnvironmentGuard::set("TALVEK", std::nullopt);
   int32_t result = 0;
 
-  EnvironmentGuard::set("TALVEKTEST", "/" + std::string(259, 'a'));  // 260 bytes: read whole
+  EnvironmentGuard::set("TALVEKTEST", "\\" + std::string(259, 'a'));  // 260 bytes: read whole
   EXPECT_EQ(root_now(300, &result).size(), 260u);
   EXPECT_EQ(result, UNIRC_OK);
   EXPECT_EQ(root_now(260, &result), u"");  // no room for the terminator
   EXPECT_EQ(result, UNIRC_BAD_LOCATION);
 
-  EnvironmentGuard::set("TALVEKTEST", "/" + std::string(260, 'a'));  // 261 bytes
+  EnvironmentGuard::set("TALVEKTEST", "\\" + std::string(260, 'a'));  // 261 bytes
   EXPECT_EQ(root_now(300, &result), u"");
   EXPECT_EQ(result, UNIRC_BAD_LOCATION);
 
+#if TVU_POSIX_ONLY_TESTS  // an environment of bytes: Windows keeps it in UTF-16, so its
+                          // 8-bit values are always text of the code page
   EnvironmentGuard::set("TALVEKTEST", "/bad\xFF");  // not host-code-page text
   EXPECT_EQ(root_now(256, &result), u"");
   EXPECT_EQ(result, UNIRC_BAD_LOCATION);
   EnvironmentGuard::set("TALVEKTEST", "bad\xFF");  // relative all the same: the default root
   EXPECT_EQ(root_now(256, &result), u".\\");
   EXPECT_EQ(result, UNIRC_OK);
+#endif
 
   EnvironmentGuard::set("TALVEKTEST", std::nullopt);  // the default needs three units
   EXPECT_EQ(root_now(2, &result), u"");
@@ -119,7 +141,8 @@ TEST(TableFileSearch, FormsPathsByFileKindAndLocation) {
        u"d:\\inst\\locales\\unicode\\eng\\win32\\m.lcu"},
       {"d:\\inst", 0, 1, u"Cp1252", nullptr, nullptr, UNIRC_OK,
        u"d:\\inst\\charsets\\unicode\\Cp1252.uct"},
-      {"/opt/t", 0, 2, u"s", nullptr, nullptr, UNIRC_OK, u"/opt/t\\collate\\unicode\\s.ust"},
+      {"/opt/t", 0, 2, u"s", nullptr, nullptr, UNIRC_OK,
+       slash_is_absolute ? u"/opt/t\\collate\\unicode\\s.ust" : u"collate\\unicode\\s.ust"},
       {"d:\\inst", 1, 0, u"m", nullptr, nullptr, UNIRC_OK, u".\\m.lcu"},
       {"d:\\inst", 1, 1, u"n", nullptr, nullptr, UNIRC_OK, u".\\n.uct"},
       {nullptr, 2, 0, u"m", u"c:\\x", nullptr, UNIRC_OK, u"c:\\x\\m.lcu"},

@@ -110,10 +110,44 @@ constexpr char16_t converted_text[] = u"Thread stress: 0123456789 ABCDEFG abcdef
 constexpr char16_t normalised_text[] = u"e\u0301 \u1E0B\u0323 \uFB01 \u00C5\u0327 \uAC00 A";
 constexpr int form_count = 4;
 
+// The messages the build puts into the installation tree, read by the one-call lookups.
+constexpr const char16_t* message_languages[] = {u"eng", u"deu", u"jpn", u"ara"};
+constexpr int message_language_count = 4;
+// Collations by built-in id, by file-based id (several ids of one file) and by table name,
+// so that sort tables are shared, evicted and loaded again too.
+struct SharedCollation {
+  int32_t id;
+  const char16_t* name;  // null: the collation of the id
+};
+
+constexpr SharedCollation shared_collations[] = {
+    {0, nullptr},  {55, nullptr}, {258, nullptr},  {58, nullptr},  {59, nullptr},
+    {-2, u"rusdict"}, {63, nullptr}, {72, nullptr}, {74, nullptr}, {-2, u"turdict"},
+    {259, nullptr}, {263, nullptr}, {264, nullptr},
+};
+constexpr int collation_count = sizeof shared_collations / sizeof shared_collations[0];
+
+constexpr char16_t collated_text[] = u"\u00e7ay \u0401\u043b\u043a\u0430 \u0131l\u0131k "
+                                     u"\u65e5\u672c ch-ab \u3042\u30a2";
+constexpr char16_t other_collated_text[] = u"cay \u0415\u043b\u043a\u0430 Ilik \u65e5\u672c "
+                                           u"chab \u3042\u30a2";
+
+// What a collation makes of the texts: their order both ways, the sort key of one and the
+// group key of the other.
+struct Collated {
+  int32_t forward;
+  int32_t backward;
+  std::vector<uint32_t> key;
+  std::vector<uint16_t> group_key;
+  bool operator==(const Collated&) const = default;
+};
+
 // What one thread alone gets, worked out before the threads start.
 struct Expected {
   std::string bytes[table_count];
   std::u16string forms[form_count];
+  std::u16string messages[message_language_count];
+  Collated collated[collation_count];
 };
 Expected expected;
 
@@ -152,6 +186,38 @@ std::u16string normalised(int32_t form) {
   return std::u16string(out, static_cast<size_t>(length));
 }
 
+// Message 0x101 of the database messages in one language, by a one-call lookup.
+std::u16string tree_message(int language) {
+  char16_t value[128];
+  SCENARIO_CHECK(i18nuni_LookupByKeyNumImmed(units(message_languages[language]), units(u"win32"),
+                                             units(u"dbmsgs"), 0x101,
+                                             reinterpret_cast<unichar*>(value), 128) == UNIRC_OK);
+  return value;
+}
+
+int32_t get_collation(int collation, unisort_Handle** handle) {
+  const SharedCollation& c = shared_collations[collation];
+  i18nuni_Request request;
+  i18nuni_RequestSetDefaults(&request);
+  return unisort_HandleGetById(c.id, &request, nullptr, c.name ? units(c.name) : nullptr, handle);
+}
+
+Collated collate(const unisort_Handle* handle) {
+  Collated out;
+  out.forward = unisort_StringCompare(handle, units(collated_text), units(other_collated_text));
+  out.backward = unisort_StringCompare(handle, units(other_collated_text), units(collated_text));
+  uint32_t key[64];
+  int32_t length = 0;
+  SCENARIO_CHECK(unisort_SortkeyConstruct(handle, units(collated_text), key, 64, &length) ==
+                 UNIRC_OK);
+  out.key.assign(key, key + length);
+  uint16_t group_key[128];
+  SCENARIO_CHECK(unisort_GroupSortkeyConstruct(handle, units(other_collated_text), group_key, 128,
+                                               &length) == UNIRC_OK);
+  out.group_key.assign(group_key, group_key + length);
+  return out;
+}
+
 void work_out_expected() {
   for (int table = 0; table < table_count; ++table) {
     uniconv_Handle* handle = nullptr;
@@ -162,6 +228,14 @@ void work_out_expected() {
   }
   for (int32_t form = 1; form <= form_count; ++form)
     expected.forms[form - 1] = normalised(form);
+  for (int language = 0; language < message_language_count; ++language)
+    expected.messages[language] = tree_message(language);
+  for (int collation = 0; collation < collation_count; ++collation) {
+    unisort_Handle* handle = nullptr;
+    SCENARIO_CHECK(get_collation(collation, &handle) == UNIRC_OK);
+    expected.collated[collation] = collate(handle);
+    SCENARIO_CHECK(unisort_HandleFree(handle) == UNIRC_OK);
+  }
 }
 
 // Message files: a few shared by every thread, read only, each with its module id set to its
@@ -206,7 +280,9 @@ struct Worker {
   uniconv_Handle* kept[2] = {nullptr, nullptr};
   unsigned next_kept = 0;
   i18nuni_Handle* kept_message = nullptr;  // open for reading
+  unisort_Handle* kept_collation = nullptr;
   uint32_t own_writes = 0;
+  uint32_t own_edits = 0;
 };
 
 int pick(Worker& worker, int count) {
@@ -224,6 +300,17 @@ void convert_on_a_shared_table(Worker& worker) {
   uniconv_Handle*& slot = worker.kept[worker.next_kept++ % 2];
   if (slot != nullptr) SCENARIO_CHECK(uniconv_HandleFree(slot) == UNIRC_OK);
   slot = handle;
+}
+
+// A collation handle compares and builds keys; it is kept until the next turn frees it.
+void collate_on_a_shared_table(Worker& worker) {
+  const int collation = pick(worker, collation_count);
+  unisort_Handle* handle = nullptr;
+  SCENARIO_CHECK(get_collation(collation, &handle) == UNIRC_OK);
+  SCENARIO_CHECK(collate(handle) == expected.collated[collation]);
+  if (worker.kept_collation != nullptr)
+    SCENARIO_CHECK(unisort_HandleFree(worker.kept_collation) == UNIRC_OK);
+  worker.kept_collation = handle;
 }
 
 // A shared file read through a new handle, which is kept open until the next turn frees it
@@ -248,6 +335,67 @@ void rewrite_own_message_file(Worker& worker) {
   SCENARIO_CHECK(i18nuni_FileOpen(handle, I18NUNI_MODE_READ) == UNIRC_OK);
   SCENARIO_CHECK(module_id(handle) == id);
   SCENARIO_CHECK(i18nuni_FileClose(handle) == UNIRC_OK);
+  SCENARIO_CHECK(i18nuni_HandleFree(handle) == UNIRC_OK);
+}
+
+// Keys of a shared file looked up and walked through a handle of its own, while other threads
+// read the same image (and build its key index) at once; and a one-call lookup in the tree.
+void look_up_shared_messages(Worker& worker) {
+  const int file = pick(worker, shared_message_files);
+  i18nuni_Handle* handle = get_message_handle("shared" + std::to_string(file));
+  SCENARIO_CHECK(i18nuni_FileOpen(handle, I18NUNI_MODE_READ) == UNIRC_OK);
+  const int key = pick(worker, 100);
+  const std::u16string name = u"key" + u16(std::to_string(key));
+  unichar value[16];
+  SCENARIO_CHECK(i18nuni_LookupByKey(handle, units(name), value, 16) == UNIRC_OK);
+  SCENARIO_CHECK(u16(value) == u"value");
+  // Odd keys are in the section, even ones in none.
+  SCENARIO_CHECK(i18nuni_LookupBySection(handle, units(u"section"), units(name), value, 16) ==
+                 (key % 2 == 1 ? UNIRC_OK : UNIRC_KEY_NOT_FOUND));
+  SCENARIO_CHECK(i18nuni_LookupByKey(handle, units(u"absent"), value, 16) == UNIRC_KEY_NOT_FOUND);
+  unichar walked_key[16];
+  i18nuni_KeyIteration record{units(u"section"), walked_key, value, 0, 16, 16, 1, 0, 0};
+  int keys_in_section = 0;
+  for (int32_t r = i18nuni_GetFirstKey(handle, &record); r == UNIRC_OK;
+       r = i18nuni_GetNextKey(handle, &record))
+    ++keys_in_section;
+  SCENARIO_CHECK(keys_in_section == 50);
+  SCENARIO_CHECK(i18nuni_HandleFree(handle) == UNIRC_OK);
+  const int language = pick(worker, message_language_count);
+  SCENARIO_CHECK(tree_message(language) == expected.messages[language]);
+}
+
+// The thread's own file edited in update mode, written back and read again: each turn adds a
+// key, replaces the one before, removes the one before that, and moves keys through a
+// section; every few turns the file starts anew.
+void edit_own_message_file(Worker& worker) {
+  const std::string name = "edited" + std::to_string(worker.index);
+  i18nuni_Handle* handle = get_message_handle(name);
+  const uint32_t turn = worker.own_edits++ % 32;
+  SCENARIO_CHECK((turn == 0 ? i18nuni_FileCreate(handle, 1, "stress")
+                            : i18nuni_FileOpen(handle, I18NUNI_MODE_UPDATE)) == UNIRC_OK);
+  const std::u16string value = u"turn " + u16(std::to_string(turn));
+  SCENARIO_CHECK(i18nuni_AddKeyNum(handle, turn, units(value)) == UNIRC_OK);
+  if (turn >= 1) SCENARIO_CHECK(i18nuni_UpdateKeyNum(handle, turn - 1, units(u"again")) == UNIRC_OK);
+  if (turn >= 2) SCENARIO_CHECK(i18nuni_DeleteKeyNum(handle, turn - 2) == UNIRC_OK);
+  SCENARIO_CHECK(i18nuni_AddKeyBySection(handle, units(u"s"), units(value), units(u"in s")) ==
+                 UNIRC_OK);
+  if (turn % 4 == 3) SCENARIO_CHECK(i18nuni_DeleteSection(handle, units(u"s")) == UNIRC_OK);
+  SCENARIO_CHECK(i18nuni_FileClose(handle) == UNIRC_OK);
+  SCENARIO_CHECK(i18nuni_FileOpen(handle, I18NUNI_MODE_READ) == UNIRC_OK);
+  unichar found[16];
+  SCENARIO_CHECK(i18nuni_LookupByKeyNum(handle, turn, found, 16) == UNIRC_OK && u16(found) == value);
+  if (turn >= 1)
+    SCENARIO_CHECK(i18nuni_LookupByKeyNum(handle, turn - 1, found, 16) == UNIRC_OK &&
+                   u16(found) == u"again");
+  if (turn >= 2) SCENARIO_CHECK(i18nuni_LookupByKeyNum(handle, turn - 2, found, 16) == UNIRC_KEY_NOT_FOUND);
+  // The section holds the keys added since it was last removed.
+  unichar key[16];
+  i18nuni_KeyIteration record{units(u"s"), key, found, 0, 16, 16, 1, 0, 0};
+  uint32_t in_section = 0;
+  int32_t r = i18nuni_GetFirstKey(handle, &record);
+  for (; r == UNIRC_OK; r = i18nuni_GetNextKey(handle, &record)) ++in_section;
+  SCENARIO_CHECK(turn % 4 == 3 ? r == UNIRC_SECTION_NOT_FOUND : in_section == turn % 4 + 1);
   SCENARIO_CHECK(i18nuni_HandleFree(handle) == UNIRC_OK);
 }
 
@@ -279,8 +427,11 @@ struct Operation {
 
 constexpr Operation operations[] = {
     {"conversion handles", convert_on_a_shared_table},
+    {"collation handles", collate_on_a_shared_table},
     {"shared message files read", read_a_shared_message_file},
     {"own message files written", rewrite_own_message_file},
+    {"shared message keys looked up", look_up_shared_messages},
+    {"own message files edited", edit_own_message_file},
     {"normalisations", normalise},
     {"cache clears", clear_caches},
 };
@@ -338,6 +489,8 @@ void stress(const char* scenario) {
         if (handle != nullptr) SCENARIO_CHECK(uniconv_HandleFree(handle) == UNIRC_OK);
       if (worker.kept_message != nullptr)
         SCENARIO_CHECK(i18nuni_HandleFree(worker.kept_message) == UNIRC_OK);
+      if (worker.kept_collation != nullptr)
+        SCENARIO_CHECK(unisort_HandleFree(worker.kept_collation) == UNIRC_OK);
     });
   }
   for (std::thread& thread : threads) thread.join();

@@ -1,8 +1,10 @@
 #include "table_files.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace tvu::writer_common {
 namespace {
@@ -33,7 +35,10 @@ bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& 
   if (file == nullptr) return error = temporary + ": cannot create", false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  // std::filesystem replaces an existing file on Windows too, where std::rename refuses.
+  std::error_code renamed;
+  if (written && closed) std::filesystem::rename(temporary, path, renamed);
+  if (!written || !closed || renamed) {
     std::remove(temporary.c_str());
     return error = path + ": cannot write", false;
   }

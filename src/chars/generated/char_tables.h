@@ -81,12 +81,12 @@ inline constexpr uint8_t form_c_default = 0;
 extern const uint8_t form_c_index[3049];
 extern const uint8_t form_c_blocks[3584];
 
-// quick: 6592 bytes, blocks of 32.
+// quick: 6624 bytes, blocks of 32.
 inline constexpr uint32_t quick_shift = 5;
 inline constexpr uint32_t quick_limit = 0x10000;
 inline constexpr uint8_t quick_default = 0;
 extern const uint8_t quick_index[2048];
-extern const uint8_t quick_blocks[4544];
+extern const uint8_t quick_blocks[4576];
 
 struct FractionRow {
   uint32_t code_point;
@@ -113,23 +113,42 @@ extern const uint16_t composites[18868];
 
 // Normaliser quick flags of a basic-plane unit: copied as it is by form D, KD,
 // C, KC; a stable unit decomposes but composes back when a copied unit or the
-// end follows it.
+// end follows it; a mark that form D, KD leaves as it is after a class not
+// above its own.
 inline constexpr uint8_t quick_copy_d = 1;
 inline constexpr uint8_t quick_copy_kd = 2;
 inline constexpr uint8_t quick_copy_c = 4;
 inline constexpr uint8_t quick_copy_kc = 8;
 inline constexpr uint8_t quick_stable = 16;
+inline constexpr uint8_t quick_mark_d = 32;
+inline constexpr uint8_t quick_mark_kd = 64;
 inline constexpr uint32_t stable_longest = 4;  // units of a stable decomposition
-// Every unit below the floor of a form has its copy flag.
-inline constexpr uint16_t floor_d = 0x00C0;
-inline constexpr uint16_t floor_kd = 0x00A0;
-inline constexpr uint16_t floor_c = 0x0300;
-inline constexpr uint16_t floor_kc = 0x00A0;
-// The longest range of units with the copy flag of a form.
-inline constexpr uint16_t span_d_first = 0x30FF, span_d_last = 0xABFF;
-inline constexpr uint16_t span_kd_first = 0x33FF, span_kd_last = 0xABFF;
-inline constexpr uint16_t span_c_first = 0x309B, span_c_last = 0xD7FF;
-inline constexpr uint16_t span_kc_first = 0x33FF, span_kc_last = 0xD7FF;
+struct UnitRange {
+  uint16_t first;
+  uint16_t last;
+};
+// The runs of units with the copy flag of a form that hold at least 32 code points of
+// the scripts text comes in bulk in (Latin-1, CJK symbols and kana, CJK ideographs,
+// Hangul syllables, and for forms D and KD the conjoining jamo); the first begins
+// at U+0000.
+inline constexpr UnitRange copy_ranges_d[] = {
+    {0x0000, 0x00BF}, {0x103A, 0x17D1}, {0x232B, 0x3029}, {0x30FF, 0xABFF},
+};
+inline constexpr UnitRange copy_ranges_kd[] = {
+    {0x0000, 0x009F}, {0x103A, 0x17D1}, {0x3001, 0x3029}, {0x33FF, 0xABFF},
+};
+inline constexpr UnitRange copy_ranges_c[] = {
+    {0x0000, 0x02FF}, {0x232B, 0x3029}, {0x3030, 0x3098}, {0x309B, 0xD7FF},
+};
+inline constexpr UnitRange copy_ranges_kc[] = {
+    {0x0000, 0x009F}, {0x00BF, 0x0131}, {0x3001, 0x3029}, {0x303B, 0x3098},
+    {0x309D, 0x3130}, {0x33FF, 0xD7FF},
+};
+// Every form copies every unit up to this one, none of which decomposes.
+inline constexpr uint16_t plain_last = 0x009F;
+// The longest run of the marks of form D, KD.
+inline constexpr UnitRange mark_range_d = {0x0300, 0x033F};
+inline constexpr UnitRange mark_range_kd = {0x0300, 0x033F};
 // Every unit below this one has form-C flag 0, as has every unit of the span.
 inline constexpr uint16_t form_c_floor = 0x0300;
 inline constexpr uint16_t form_c_span_first = 0x309B, form_c_span_last = 0xD7FF;

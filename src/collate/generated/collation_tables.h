@@ -33,6 +33,12 @@ extern const ContractionEntry default_contractions[default_contraction_count + 1
 // secondary plus the increment, sorted by first mark; ended by first_mark list_end.
 inline constexpr uint32_t combining_sequence_count = 91;
 extern const CombiningSequence combining_sequences[combining_sequence_count + 1];
+// For each first mark of the block U+0300..U+036F, the index of its first entry in
+// combining_sequences, or 0xFF when it has none.
+inline constexpr uint32_t sequence_start_block_first = 0x0300;
+inline constexpr uint32_t sequence_start_block_size = 112;
+inline constexpr uint8_t no_sequence_start = 0xFF;
+extern const uint8_t combining_sequence_starts[sequence_start_block_size];
 
 // Tailored pages: whole pages (low bytes 0x00..0xFF) that a built-in collation uses instead
 // of default page 0 (hungarian_page_1: page 1). Every character not tailored keeps its
@@ -51,5 +57,22 @@ extern const uint32_t nordic_page_0[full_page_words];
 extern const uint32_t spanish_page_0[full_page_words];
 extern const uint32_t variant_a_page_0[full_page_words];
 extern const uint32_t variant_b_page_0[full_page_words];
+
+// The page weight of every basic-plane unit, in one table for each page table of the built-in
+// collations: default_flat_pages for the default weights, the others with the tailored pages
+// above.
+extern const FlatPages default_flat_pages;
+extern const FlatPages hungarian_flat_pages;
+extern const FlatPages nordic_flat_pages;
+extern const FlatPages spanish_flat_pages;
+extern const FlatPages variant_a_flat_pages;
+extern const FlatPages variant_b_flat_pages;
+
+// Every default contraction start below this unit (the Cyrillic and Arabic ones) takes
+// exactly one following unit, a combining mark that may be absorbed, under the default pages
+// and every tailored page table: before a unit that cannot be absorbed no default
+// contraction takes it. (The tailorings' contraction starts below it have their collations'
+// own lists.)
+inline constexpr uint32_t mark_contractions_end = 0x09C7;
 
 }  // namespace tvu::collate::generated

@@ -57,12 +57,26 @@ uint32_t gb18030_unit_of_sequence(uint32_t sequence) {
          (gb18030_linear_index(sequence) - gb18030_linear_index(range->first_sequence));
 }
 
+uint32_t gb18030_sequence_of_supplementary(uint32_t code_point) {
+  return sequence_at(gb18030_linear_index(gb18030_first_supplementary_sequence) +
+                     (code_point - 0x10000));
+}
+
+uint32_t gb18030_supplementary_of_sequence(uint32_t sequence) {
+  if (sequence < gb18030_first_supplementary_sequence ||
+      sequence > gb18030_last_supplementary_sequence)
+    return 0;
+  return 0x10000 + (gb18030_linear_index(sequence) -
+                    gb18030_linear_index(gb18030_first_supplementary_sequence));
+}
+
 int32_t gb18030_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
                              const unichar** stop, int32_t* count, const WidePages& table,
                              const Substitutes& substitutes) {
   const WidePages pages = table;
-  return encode_multibyte<0x7F, any_length>(
+  return encode_multibyte<0x7F, any_length, SurrogatePairs::as_characters>(
       output, output_size, input, stop, count, substitutes, [pages](uint32_t c) -> WrittenCode {
+        if (c > 0xFFFF) return {gb18030_sequence_of_supplementary(c), 4};
         const uint32_t code = pages.look_up(c);
         if (code != 0) return {code, code <= 0xFF ? 1u : 2u};
         const uint32_t sequence = gb18030_sequence_of_unit(c);
@@ -82,7 +96,11 @@ int32_t gb18030_to_unicode(unichar* output, int32_t output_size, const uint8_t* 
         if (byte == 0x80 || byte == 0xFF || second == 0) return false;
         if (in_range(second, 0x30, 0x39)) {
           if (!in_range(in[2], 0x81, 0xFE) || !in_range(in[3], 0x30, 0x39)) return false;
-          character = {gb18030_unit_of_sequence(frame::load_be32(in)), 4};
+          const uint32_t sequence = frame::load_be32(in);
+          character = {sequence < gb18030_first_supplementary_sequence
+                           ? gb18030_unit_of_sequence(sequence)
+                           : gb18030_supplementary_of_sequence(sequence),
+                       4};
           return true;
         }
         // The other bytes below the trails (0x3A..0x3F too) are read again as themselves.

@@ -9,7 +9,8 @@
 
 namespace tvu::convert {
 
-// What a family read at the input: the character's unit (0 = unmapped) and its length.
+// What a family read at the input: the character (0 = unmapped; above U+FFFF it is written
+// as a surrogate pair) and its length.
 struct ReadCharacter {
   uint32_t unit;
   uint32_t length;
@@ -49,6 +50,15 @@ int32_t decode_multibyte(unichar* output, int32_t output_size, const uint8_t* in
       why = Stop::unmapped;
       break;
     }
+    if (character.unit > 0xFFFF) [[unlikely]] {
+      if (end - out < 2) {
+        why = Stop::output_full;
+        break;
+      }
+      const uint32_t offset = character.unit - 0x10000;
+      *out++ = static_cast<unichar>(0xD800 + (offset >> 10));
+      character.unit = 0xDC00 + (offset & 0x3FF);
+    }
     *out++ = static_cast<unichar>(character.unit);
     in += character.length;
   }
@@ -68,12 +78,17 @@ constexpr uint32_t unwritable = 0xFF;
 // they differ.
 constexpr uint32_t any_length = 0;
 
+// Whether a family writes a surrogate pair as one character (a code point above U+FFFF given
+// to its `write`) or each surrogate as a unit of its own.
+enum class SurrogatePairs { as_units, as_characters };
+
 // `write(unit)` gives the code of a unit from `itself_below` up (the units below are their
 // own bytes; 1: only the terminator). An unmapped unit is written as the double-byte
 // substitution or, with option bit 0, stops the conversion; U+FFFE and U+FFFF stop it as bad
 // input. When every code has `code_length` bytes, an output without room for one stops the
 // conversion before the unit is looked up.
-template <uint32_t itself_below, uint32_t code_length, class Write>
+template <uint32_t itself_below, uint32_t code_length,
+          SurrogatePairs pairs = SurrogatePairs::as_units, class Write>
 int32_t encode_multibyte(uint8_t* output, int32_t output_size, const unichar* input,
                          const unichar** stop, int32_t* count, const Substitutes& substitutes,
                          Write write) {
@@ -104,7 +119,15 @@ int32_t encode_multibyte(uint8_t* output, int32_t output_size, const unichar* in
         break;
       }
     }
-    WrittenCode written = write(c);
+    uint32_t units = 1;
+    uint32_t character = c;
+    if constexpr (pairs == SurrogatePairs::as_characters) {
+      if (c >= 0xD800 && c < 0xDC00 && in[1] >= 0xDC00 && in[1] < 0xE000) [[unlikely]] {
+        character = 0x10000 + ((c - 0xD800) << 10) + (in[1] - 0xDC00u);
+        units = 2;
+      }
+    }
+    WrittenCode written = write(character);
     if (written.length == unwritable) {
       why = Stop::bad_input;
       break;
@@ -130,7 +153,7 @@ int32_t encode_multibyte(uint8_t* output, int32_t output_size, const unichar* in
       out[0] = static_cast<uint8_t>(written.code);
     out += written.length;
     substituted |= substitute;
-    ++in;
+    in += units;
   }
   return end_conversion(output, out, in, stop, count, why, substituted);
 }
