@@ -22,6 +22,14 @@ namespace tvu::compress::rcsu {
 inline constexpr size_t byte_block = 16;
 inline constexpr size_t pair_block = 8;
 
+// Where the reader's walk over single-byte mode stopped: bytes read, units written, and the
+// window then.
+struct SingleByteSteps {
+  size_t read;
+  size_t written;
+  uint32_t window;
+};
+
 #if TVU_TEXT_SSE2
 
 namespace blocks {
@@ -96,14 +104,6 @@ inline size_t encode_byte_run(const unichar* in, size_t n, uint8_t* out, uint32_
     return count;
   });
 }
-
-// Where the reader's walk over single-byte mode stopped: bytes read, units written, and the
-// window then.
-struct SingleByteSteps {
-  size_t read;
-  size_t written;
-  uint32_t window;
-};
 
 // Single-byte mode, reading counted data: from in[0..n) into out[0..room), the runs of bytes
 // 0x20..0xFF a block at a time, and between them the quotes of characters, the window

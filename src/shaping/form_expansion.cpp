@@ -410,8 +410,9 @@ int32_t expand_forms(uint16_t* out, uint32_t out_size, const uint16_t* in, uint3
   const uint16_t* const scratch_end = end_of_scratch(in, end);
   for (;;) {
     // As many units as surely fit, each of them giving at most most_units_of_a_form.
-    const ptrdiff_t room = out_end - w - (units_stored_for_a_form + 1);
-    const ptrdiff_t units = std::min(scratch_end - p, room / most_units_of_a_form);
+    const ptrdiff_t room = out_end - w - static_cast<ptrdiff_t>(units_stored_for_a_form + 1);
+    const ptrdiff_t units =
+        std::min(scratch_end - p, room / static_cast<ptrdiff_t>(most_units_of_a_form));
     if (units <= 0) break;
     for (const uint16_t* const stop = p + units; p != stop; ++p) {
       if (*p < plain_end) {

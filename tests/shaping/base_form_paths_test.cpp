@@ -52,7 +52,7 @@ Result base_form_into(const Units& in, size_t size, size_t shift) {
     EXPECT_EQ(buffer[i], canary) << "written past the output's length, at " << i - shift;
   for (size_t i = 0; i < shift; ++i) EXPECT_EQ(buffer[i], canary);
   const auto from = buffer.begin() + static_cast<ptrdiff_t>(shift);
-  return {code, Units(from, from + length)};
+  return {code, Units(from, from + static_cast<ptrdiff_t>(length))};
 }
 
 TEST(BaseFormPaths, EveryOutputSizeGivesThePrefixOfTheWhole) {
