@@ -23,16 +23,19 @@ size_t find_unit_by_unit(const unichar* s, unichar other, size_t limit) {
 #define TVU_READS_WHOLE_BLOCKS
 #endif
 
+// The bytes of the block at `at` that belong to a 0x0000 unit or to a unit `wanted`, a bit
+// each. A function of its own rather than a lambda, which would not share the attribute.
+TVU_READS_WHOLE_BLOCKS inline uint32_t block_hits(const __m128i* at, __m128i wanted) {
+  const __m128i v = _mm_load_si128(at);
+  return static_cast<uint32_t>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi16(v, _mm_setzero_si128()), _mm_cmpeq_epi16(v, wanted))));
+}
+
 TVU_READS_WHOLE_BLOCKS size_t find_in_blocks(const unichar* s, unichar other, size_t limit) {
   const auto start = reinterpret_cast<uintptr_t>(s);
   const auto* block = reinterpret_cast<const __m128i*>(start & ~uintptr_t{15});
-  const __m128i zero = _mm_setzero_si128();
   const __m128i wanted = _mm_set1_epi16(static_cast<short>(other));
-  const auto hits = [&](const __m128i* at) {
-    const __m128i v = _mm_load_si128(at);
-    return static_cast<uint32_t>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, zero), _mm_cmpeq_epi16(v, wanted))));
-  };
+  const auto hits = [wanted](const __m128i* at) { return block_hits(at, wanted); };
   // The bytes of the first block before the string are not looked at.
   uint32_t found = hits(block) & (0xFFFFu << (start & 15));
   size_t looked_at = (16 - (start & 15)) / sizeof(unichar);  // units of s in the blocks read
