@@ -63,8 +63,8 @@ TEST(BaseFormPaths, EveryOutputSizeGivesThePrefixOfTheWhole) {
     for (size_t size = 1; size <= whole.size() + 24; ++size) {
       const Result r = base_form_into(in, size, size % 8);
       ASSERT_EQ(r.code, whole.size() < size ? UNIRC_OK : UNIRC_OUTPUT_TOO_SMALL) << size;
-      ASSERT_EQ(hex_units(r.units), hex_units(Units(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(r.units.size()))))
-          << size;
+      const Units prefix(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(r.units.size()));
+      ASSERT_EQ(hex_units(r.units), hex_units(prefix)) << size;
       if (r.code == UNIRC_OK) {
         ASSERT_EQ(r.units.size(), whole.size());
       }
