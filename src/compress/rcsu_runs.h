@@ -18,9 +18,11 @@
 
 namespace tvu::compress::rcsu {
 
-// Units a byte block holds, and pairs a pair block.
+// Units a byte block holds, and pairs a pair block; the bytes the reader's walk over
+// single-byte mode looks at together.
 inline constexpr size_t byte_block = 16;
 inline constexpr size_t pair_block = 8;
+inline constexpr size_t walk_stretch = 64;
 
 // Where the reader's walk over single-byte mode stopped: bytes read, units written, and the
 // window then.
@@ -105,49 +107,89 @@ inline size_t encode_byte_run(const unichar* in, size_t n, uint8_t* out, uint32_
   });
 }
 
-// Single-byte mode, reading counted data: from in[0..n) into out[0..room), the runs of bytes
-// 0x20..0xFF a block at a time, and between them the quotes of characters, the window
-// definitions and the five controls, while a block of input and of room is left. Stops
-// before any other element (the switch to Unicode mode, an invalid byte, a quote of a
+// Single-byte mode, reading: the bytes of a stretch that stop a run, a bit each: those below
+// 0x20 but the five controls, which a run carries as themselves. Controls are looked for only
+// in a stretch with bytes below 0x20.
+inline uint64_t stopping_bytes(const uint8_t* in) {
+  using namespace blocks;
+  const auto bits_of = [](__m128i mask, size_t k) {
+    return uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(mask))} << k;
+  };
+  const auto below_0x20 = [](__m128i bytes) {
+    return _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+  };
+  uint64_t low = 0;
+  for (size_t k = 0; k < walk_stretch; k += byte_block) low |= bits_of(below_0x20(load(in + k)), k);
+  if (low == 0) return 0;
+  uint64_t controls = 0;
+  for (size_t k = 0; k < walk_stretch; k += byte_block) {
+    const __m128i bytes = load(in + k);
+    __m128i control = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+    for (const char c : {'\x09', '\x0A', '\x0C', '\x0D'})
+      control = _mm_or_si128(control, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+    controls |= bits_of(control, k);
+  }
+  return low & ~controls;
+}
+
+// The units of the `count` bytes at in through the window whose offset is given, stored a
+// block at a time: up to fifteen units past them are scratch.
+inline void expand_byte_blocks(const uint8_t* in, size_t count, unichar* out, __m128i offset) {
+  using namespace blocks;
+  const __m128i zero = _mm_setzero_si128();
+  for (size_t k = 0; k < count; k += byte_block) {
+    const __m128i bytes = load(in + k);
+    const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i hi = _mm_unpackhi_epi8(bytes, zero);
+    const __m128i above_ascii_lo = _mm_cmpgt_epi16(lo, units(0x7F));
+    const __m128i above_ascii_hi = _mm_cmpgt_epi16(hi, units(0x7F));
+    store(out + k, _mm_add_epi16(lo, _mm_and_si128(above_ascii_lo, offset)));
+    store(out + k + 8, _mm_add_epi16(hi, _mm_and_si128(above_ascii_hi, offset)));
+  }
+}
+
+// Single-byte mode, reading counted data: from in[0..n) into out[0..room), stretch by stretch
+// of 64 bytes while a stretch and a block more of input and of room are left: the runs of
+// bytes 0x20..0xFF and the five controls, and the quotes of characters and the window
+// definitions between them, which a bitmap of the stretch's stopping bytes finds, so that
+// where each element starts does not wait for the bytes before it to be read. Stops before
+// any other element (the switch to Unicode mode, an invalid byte, a quote of a
 // noncharacter), and at a window whose bytes are not all characters.
 inline SingleByteSteps decode_single_byte_mode(const uint8_t* in, size_t n, unichar* out,
                                                size_t room, uint32_t window) {
   using namespace blocks;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i ascii_end = _mm_set1_epi8(0x20);
+  constexpr size_t reach = walk_stretch + byte_block;
   size_t i = 0;
   size_t w = 0;
-  while (window_for_blocks(window)) {
-    const __m128i offset = units(window - 0x80);
-    const size_t run = run_of_blocks(std::min(n - i, room - w), byte_block, [&](size_t k) {
-      const __m128i bytes = load(in + i + k);
-      const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
-      const __m128i hi = _mm_unpackhi_epi8(bytes, zero);
-      const __m128i above_ascii_lo = _mm_cmpgt_epi16(lo, units(0x7F));
-      const __m128i above_ascii_hi = _mm_cmpgt_epi16(hi, units(0x7F));
-      store(out + w + k, _mm_add_epi16(lo, _mm_and_si128(above_ascii_lo, offset)));
-      store(out + w + k + 8, _mm_add_epi16(hi, _mm_and_si128(above_ascii_hi, offset)));
-      return leading_bytes(_mm_cmpeq_epi8(_mm_max_epu8(bytes, ascii_end), bytes));
-    });
-    i += run;
-    w += run;
-    // Past a run that stopped short of its block, in[i] is below 0x20.
-    if (n - i < byte_block || room - w < byte_block) break;
-    const uint32_t tag = in[i];
-    if (tag == quote_tag) {
-      const uint32_t value = static_cast<uint32_t>(in[i + 1] << 8 | in[i + 2]);
+  while (n - i >= reach && room - w >= reach && window_for_blocks(window)) {
+    const uint64_t stops = stopping_bytes(in + i);
+    __m128i offset = units(window - 0x80);
+    size_t at = 0;  // in the stretch
+    for (;;) {
+      const uint64_t ahead = stops >> at;
+      const size_t stop = ahead == 0 ? walk_stretch : at + static_cast<size_t>(std::countr_zero(ahead));
+      expand_byte_blocks(in + i + at, stop - at, out + w, offset);
+      w += stop - at;
+      if (stop == walk_stretch) {
+        i += walk_stretch;
+        break;
+      }
+      const size_t tag = i + stop;
+      if (in[tag] != quote_tag) return SingleByteSteps{tag, w, window};
+      const uint32_t value = static_cast<uint32_t>(in[tag + 1] << 8 | in[tag + 2]);
       if (is_window_definition(value)) {
         window = window_of_definition(value);
+        if (!window_for_blocks(window)) return SingleByteSteps{tag + 3, w, window};
+        offset = units(window - 0x80);
       } else {
-        if (value > largest_value) break;
+        if (value > largest_value) return SingleByteSteps{tag, w, window};
         out[w++] = static_cast<unichar>(value);
       }
-      i += 3;
-    } else if (is_plain_control(tag)) {
-      out[w++] = static_cast<unichar>(tag);
-      ++i;
-    } else {
-      break;
+      at = stop + 3;
+      if (at >= walk_stretch) {
+        i += at;
+        break;
+      }
     }
   }
   return SingleByteSteps{i, w, window};

@@ -153,7 +153,7 @@ TEST(RcsuBlocks, CompressionIsTheModelsAtEveryAlignmentAndSize) {
 TEST(RcsuBlocks, ExpansionIsTheModelsOnEveryElement) {
   std::mt19937 rng(9302);
   for (int k = 0; k < 300; ++k) {
-    const Bytes bytes = element_stream(rng, 2 + rng() % 12);
+    const Bytes bytes = element_stream(rng, 2 + rng() % 40);
     SCOPED_TRACE(bytes.size());
     expect_expansions(bytes);
   }
