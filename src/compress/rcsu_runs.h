@@ -107,29 +107,18 @@ inline size_t encode_byte_run(const unichar* in, size_t n, uint8_t* out, uint32_
   });
 }
 
-// Single-byte mode, reading: the bytes of a stretch that stop a run, a bit each: those below
-// 0x20 but the five controls, which a run carries as themselves. Controls are looked for only
-// in a stretch with bytes below 0x20.
-inline uint64_t stopping_bytes(const uint8_t* in) {
+// Single-byte mode, reading: the bytes below 0x20 of a stretch, a bit each: the tags, and
+// the five controls, which the runs around them carry as themselves.
+inline uint64_t bytes_below_0x20(const uint8_t* in) {
   using namespace blocks;
-  const auto bits_of = [](__m128i mask, size_t k) {
-    return uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(mask))} << k;
-  };
-  const auto below_0x20 = [](__m128i bytes) {
-    return _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
-  };
   uint64_t low = 0;
-  for (size_t k = 0; k < walk_stretch; k += byte_block) low |= bits_of(below_0x20(load(in + k)), k);
-  if (low == 0) return 0;
-  uint64_t controls = 0;
   for (size_t k = 0; k < walk_stretch; k += byte_block) {
     const __m128i bytes = load(in + k);
-    __m128i control = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
-    for (const char c : {'\x09', '\x0A', '\x0C', '\x0D'})
-      control = _mm_or_si128(control, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
-    controls |= bits_of(control, k);
+    const __m128i below = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(0x1F)),
+                                         _mm_set1_epi8(0x1F));
+    low |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(below))} << k;
   }
-  return low & ~controls;
+  return low;
 }
 
 // The units of the `count` bytes at in through the window whose offset is given, stored a
@@ -162,12 +151,13 @@ inline SingleByteSteps decode_single_byte_mode(const uint8_t* in, size_t n, unic
   size_t i = 0;
   size_t w = 0;
   while (n - i >= reach && room - w >= reach && window_for_blocks(window)) {
-    const uint64_t stops = stopping_bytes(in + i);
+    const uint64_t stops = bytes_below_0x20(in + i);
     __m128i offset = units(window - 0x80);
     size_t at = 0;  // in the stretch
     for (;;) {
       const uint64_t ahead = stops >> at;
-      const size_t stop = ahead == 0 ? walk_stretch : at + static_cast<size_t>(std::countr_zero(ahead));
+      const size_t stop =
+          ahead == 0 ? walk_stretch : at + static_cast<size_t>(std::countr_zero(ahead));
       expand_byte_blocks(in + i + at, stop - at, out + w, offset);
       w += stop - at;
       if (stop == walk_stretch) {
@@ -175,17 +165,23 @@ inline SingleByteSteps decode_single_byte_mode(const uint8_t* in, size_t n, unic
         break;
       }
       const size_t tag = i + stop;
-      if (in[tag] != quote_tag) return SingleByteSteps{tag, w, window};
-      const uint32_t value = static_cast<uint32_t>(in[tag + 1] << 8 | in[tag + 2]);
-      if (is_window_definition(value)) {
-        window = window_of_definition(value);
-        if (!window_for_blocks(window)) return SingleByteSteps{tag + 3, w, window};
-        offset = units(window - 0x80);
+      if (in[tag] == quote_tag) {
+        const uint32_t value = static_cast<uint32_t>(in[tag + 1] << 8 | in[tag + 2]);
+        if (is_window_definition(value)) {
+          window = window_of_definition(value);
+          if (!window_for_blocks(window)) return SingleByteSteps{tag + 3, w, window};
+          offset = units(window - 0x80);
+        } else {
+          if (value > largest_value) return SingleByteSteps{tag, w, window};
+          out[w++] = static_cast<unichar>(value);
+        }
+        at = stop + 3;
+      } else if (is_plain_control(in[tag])) {
+        out[w++] = in[tag];
+        at = stop + 1;
       } else {
-        if (value > largest_value) return SingleByteSteps{tag, w, window};
-        out[w++] = static_cast<unichar>(value);
+        return SingleByteSteps{tag, w, window};
       }
-      at = stop + 3;
       if (at >= walk_stretch) {
         i += at;
         break;
