@@ -107,8 +107,8 @@ inline size_t encode_byte_run(const unichar* in, size_t n, uint8_t* out, uint32_
   });
 }
 
-// Single-byte mode, reading: the bytes below 0x20 of a stretch, a bit each: the tags, and
-// the five controls, which the runs around them carry as themselves.
+// Single-byte mode, reading: the bytes below 0x20 of a stretch, a bit each: the tags, the
+// five controls and the invalid bytes, where the runs stop.
 inline uint64_t bytes_below_0x20(const uint8_t* in) {
   using namespace blocks;
   uint64_t low = 0;
@@ -139,9 +139,9 @@ inline void expand_byte_blocks(const uint8_t* in, size_t count, unichar* out, __
 
 // Single-byte mode, reading counted data: from in[0..n) into out[0..room), stretch by stretch
 // of 64 bytes while a stretch and a block more of input and of room are left: the runs of
-// bytes 0x20..0xFF and the five controls, and the quotes of characters and the window
-// definitions between them, which a bitmap of the stretch's stopping bytes finds, so that
-// where each element starts does not wait for the bytes before it to be read. Stops before
+// bytes 0x20..0xFF and, between them, the five controls, the quotes of characters and the
+// window definitions, which a bitmap of the stretch's bytes below 0x20 finds, so that where
+// each element starts does not wait for the bytes before it to be read. Stops before
 // any other element (the switch to Unicode mode, an invalid byte, a quote of a
 // noncharacter), and at a window whose bytes are not all characters.
 inline SingleByteSteps decode_single_byte_mode(const uint8_t* in, size_t n, unichar* out,
