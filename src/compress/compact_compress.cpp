@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "compress/compact_format.h"
-#include "compress/compact_runs.h"
+#include "compress/compact_compress_blocks.h"
 #include "compress/string_input.h"
 #include "talvekuni.h"
+#include "text/kernels.h"
 
 namespace tvu::compress::compact {
 namespace {
@@ -17,15 +18,16 @@ struct Compacted {
   size_t written;  // units of the output that hold the form of in[0..stop)
 };
 
-// Compresses in[0..length) into out, `room` units at most. out may be in itself: the write
-// position never passes the read position, and every unit is read before the output unit
-// at its place is written (a run's first six units are packed before its opening five are
-// stored over them).
+// Compresses in[0..length) into out, `room` units at most. out may be in itself (with exact
+// stores): the write position never passes the read position, and every unit is read before
+// the output unit at its place is written (a run's first six units are packed before its
+// opening five are stored over them).
+template <Stores S>
 Compacted compact(const unichar* in, size_t length, unichar* out, size_t room) {
   size_t r = 0;
   size_t w = 0;
   while (r < length) {
-    const BlockSteps steps = compress_blocks(in + r, length - r, out + w, room - w);
+    const BlockSteps steps = compress_blocks<S>(in + r, length - r, out + w, room - w);
     r += steps.read;
     w += steps.written;
     if (r == length) break;
@@ -75,27 +77,8 @@ struct Scanned {
   size_t length_or_marker;
 };
 
-// Each unit is looked at before the next is read, so nothing past the terminator is read;
-// 0x0000 and 0xFFFF are told from the rest by one comparison.
 Scanned scan(const unichar* s) {
-  const auto plain = [](unichar unit) { return static_cast<unichar>(unit + 1u) > 1; };
-  size_t n = 0;
-  for (;;) {
-    if (!plain(s[n])) break;
-    if (!plain(s[n + 1])) {
-      n += 1;
-      break;
-    }
-    if (!plain(s[n + 2])) {
-      n += 2;
-      break;
-    }
-    if (!plain(s[n + 3])) {
-      n += 3;
-      break;
-    }
-    n += 4;
-  }
+  const auto n = static_cast<size_t>(text::kernels().find(s, marker) - s);
   return Scanned{s[n] == marker, n};
 }
 
@@ -118,8 +101,8 @@ extern "C" TVU_API int32_t TVU_CALL unicmprs_strCompress(unichar* out, int32_t o
   }
   // The last unit is kept for the terminator; a failed call leaves the form of the input
   // before the stop, terminated.
-  const compact::Compacted c =
-      compact::compact(in, scanned.length_or_marker, out, static_cast<size_t>(out_size) - 1);
+  const compact::Compacted c = compact::compact<tvu::compress::Stores::with_scratch>(
+      in, scanned.length_or_marker, out, static_cast<size_t>(out_size) - 1);
   out[c.written] = 0;
   stop_at(c.stop);
   return c.complete ? static_cast<int32_t>(c.written + 1) : UNICMPRS_FAILED;
@@ -137,8 +120,8 @@ extern "C" TVU_API int32_t TVU_CALL unicmprs_strCompressInPlace(unichar* string,
     return UNICMPRS_FAILED;
   }
   // The compressed form is never longer, so the string's own units are room enough.
-  const compact::Compacted c =
-      compact::compact(string, scanned.length_or_marker, string, scanned.length_or_marker);
+  const compact::Compacted c = compact::compact<tvu::compress::Stores::exact>(
+      string, scanned.length_or_marker, string, scanned.length_or_marker);
   string[c.written] = 0;
   if (stop_out != nullptr) *stop_out = string + c.written;
   return static_cast<int32_t>(c.written + 1);

@@ -4,10 +4,12 @@
 #include <cstdint>
 
 #include "compress/compact_format.h"
-#include "compress/compact_runs.h"
+#include "compress/compact_expand_blocks.h"
 #include "compress/expansion_sinks.h"
 #include "compress/string_input.h"
 #include "talvekuni.h"
+#include "text/kernels.h"
+#include "text/utf16.h"
 
 namespace tvu::compress::compact {
 namespace {
@@ -26,7 +28,26 @@ struct Expanded {
 template <class Sink>
 Expanded expand(const unichar* in, Sink& sink) {
   size_t i = 0;
+  // No unit of in[i..clear) is 0x0000, so all of them belong to the string and may be read
+  // in blocks; in[clear] is the first 0x0000 from there when `zero_found`.
+  size_t clear = 0;
+  bool zero_found = false;
   for (;;) {
+    if constexpr (TVU_TEXT_SSE2 != 0 && requires { sink.next(); }) {
+      if (sink.room() >= blocks::expand_chunk_room) {
+        // A scan as far as the blocks may take the input with this room, again only once
+        // the string has gone on past the 0x0000 found (which a run stood over).
+        if (zero_found ? i > clear : clear - i < blocks::expand_chunk_reads) {
+          const size_t reach = sink.room() + blocks::expand_chunk_reads;
+          const size_t found = text::length_bounded(in + i, reach);
+          clear = i + found;
+          zero_found = found < reach;
+        }
+        const ExpandSteps steps = expand_blocks(in + i, clear - i, sink.next(), sink.room());
+        i += steps.read;
+        sink.advance(steps.written);
+      }
+    }
     // Literals, each looked at before the next is read.
     uint32_t unit = in[i];
     for (; static_cast<unichar>(unit + 1u) > 1; unit = in[++i]) {
@@ -116,7 +137,5 @@ extern "C" TVU_API int32_t TVU_CALL unicmprs_strLength(const unichar* in) {
 
 extern "C" TVU_API int32_t TVU_CALL unicmprs_strIsCompressed(const unichar* in) {
   if (in == nullptr) return 0;
-  for (; *in != 0; ++in)
-    if (*in == compact::marker) return 1;
-  return 0;
+  return *tvu::text::kernels().find(in, compact::marker) == compact::marker ? 1 : 0;
 }

@@ -42,6 +42,14 @@ Expanded expand(const uint8_t* in, size_t length, Sink& sink) {
   for (;;) {
     // Single-byte mode.
     for (;;) {
+      if constexpr (!Terminated) {
+        // Counted data may be read ahead: as far as blocks take it.
+        const SingleByteSteps steps =
+            decode_single_byte_mode(in + i, length - i, sink.next(), sink.room(), window);
+        i += steps.read;
+        sink.advance(steps.written);
+        window = steps.window;
+      }
       if (!left(1)) return Expanded{Ending::input_end, i};
       const uint8_t byte = in[i];
       if (Terminated && byte == 0) return Expanded{Ending::input_end, i};
@@ -52,16 +60,6 @@ Expanded expand(const uint8_t* in, size_t length, Sink& sink) {
         if (full_before_character()) return Expanded{Ending::output_full, i};
         sink.put(unit);
         ++i;
-        // The rest of a run in blocks, when it goes on (counted data only, which may be read
-        // ahead).
-        if constexpr (!Terminated) {
-          if (i < length && in[i] >= 0x20) {
-            const size_t taken =
-                decode_byte_run(in + i, std::min(length - i, sink.room()), sink.next(), window);
-            sink.advance(taken);
-            i += taken;
-          }
-        }
         continue;
       }
       if (is_plain_control(byte)) {

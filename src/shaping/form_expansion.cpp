@@ -13,13 +13,17 @@
 // The joiners around a form depend on a few facts of it (its kind), on whether the output
 // before it joins forward, on the next unit's form class and, for some, on whether what
 // follows joins backward; they are worked out for every case while compiling.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "shaping/joining.h"
 #include "shaping/letter_forms.h"
 #include "shaping/shaping.h"
 #include "talvekuni.h"
+#include "text/ascii_runs.h"
 
 namespace tvu::shaping {
 namespace {
@@ -127,12 +131,13 @@ constexpr Joiners joiners_of_action[5] = {
     {2, {zero_width_non_joiner, zero_width_joiner}},
 };
 
-// The joiners around one form: one before its expansion or none, up to three after it, and
-// whether the output's last unit that is not transparent joins forward then.
-struct Joining {
+// The joiners around one form: one before its expansion or none, up to three after it (and
+// room for a fourth, so that the four are stored as one word), and whether the output's last
+// unit that is not transparent joins forward then.
+struct alignas(16) Joining {
+  uint16_t after[4];
   uint16_t before;  // 0 for none
   uint8_t after_count;
-  uint16_t after[3];
   bool forward;
 };
 
@@ -141,7 +146,7 @@ struct Joining {
 // where the table writes no joiner after it).
 constexpr Joining joining_for(const Kind& kind, bool forward, uint8_t next_form,
                               bool follower_joins) {
-  Joining joining{0, 0, {0, 0, 0}, forward};
+  Joining joining{{0, 0, 0, 0}, 0, 0, forward};
   // Whether the unit the letter sees before it joins forward.
   bool before = forward;
   if (!comes_back_after(kind.contexts, before)) {
@@ -163,16 +168,58 @@ constexpr Joining joining_for(const Kind& kind, bool forward, uint8_t next_form,
   return joining;
 }
 
-// The joiners of each kind before a unit of each form class, by whether the output before it
-// joins forward and whether what follows joins backward (the follower): the context
-// `forward + 2 * follower`. Bit `context` of forward_after tells whether the output joins
-// forward after the form; the next form waits for it, and it is read without waiting for
-// the joining. The follower is looked up only where it makes a difference for some output
-// before.
+// What the loop reads of a unit, in one word, the same for forms and for units that are no
+// form (bit fields from the lowest): what it writes itself, a form's expansion or the unit
+// (bits 0..31, two units in memory order, so that they are stored as one word), how many
+// units that is (32..39); the row of its decisions, its kind * 5 (40..47); 3 + whether its
+// letter joins forward (48..55), the place of its follower's bit; and what it tells the unit
+// before it (56..63, "as next"): its form class, in bit 3 + f whether the output after a
+// letter that joins forward (f = 1) or not (f = 0) joins backward when it follows, and in bit
+// 5 that it is transparent, so that the unit after it decides.
+using UnitWord = uint64_t;
+
+// Units in memory order, as a word to store.
+constexpr uint64_t in_memory_order(const uint16_t* units, uint32_t count) {
+  uint64_t word = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t at = std::endian::native == std::endian::little ? i : count - 1 - i;
+    word |= uint64_t{units[i]} << (16 * at);
+  }
+  return word;
+}
+
+constexpr UnitWord unit_word(const uint16_t (&units)[2], uint32_t length, uint32_t kind,
+                             bool letter_forward, uint8_t as_next) {
+  return in_memory_order(units, 2) | uint64_t{length} << 32 | uint64_t{kind * 5} << 40 |
+         uint64_t{letter_forward ? 4u : 3u} << 48 | uint64_t{as_next} << 56;
+}
+constexpr uint32_t written_units(UnitWord u) { return static_cast<uint32_t>(u); }
+constexpr uint32_t length_of(UnitWord u) { return static_cast<uint32_t>(u >> 32) & 0xFFu; }
+constexpr uint32_t decision_row(UnitWord u) { return static_cast<uint32_t>(u >> 40) & 0xFFu; }
+constexpr uint32_t follower_shift(UnitWord u) { return static_cast<uint32_t>(u >> 48) & 0xFFu; }
+constexpr uint32_t as_next_of(UnitWord u) { return static_cast<uint32_t>(u >> 56); }
+
+constexpr uint8_t as_next_joins_backward = 3 << 3;  // after a letter of either kind
+constexpr uint8_t as_next_transparent = 1 << 5;
+
+// A unit that is no form is a kind of its own by its class, after the kinds of the forms: it
+// has no joiners, and leaves the output joining forward as its class does, a transparent one
+// as it was.
+constexpr uint32_t unit_kind(int8_t cls) { return kind_room + static_cast<uint32_t>(cls); }
+constexpr uint32_t kind_count_with_units = kind_room + transparent + 1;
+
+// The joiners of each kind before a unit of each form class (a decision, kind * 5 + form
+// class), by whether the output before it joins forward and whether what follows joins
+// backward (the follower): the context `forward + 2 * follower`. Bit `context` of
+// forward_after tells whether the output joins forward after the unit; the next unit waits
+// for it, and it is read without waiting for the joining. The follower is looked up only
+// where it makes a difference for some output before.
+constexpr uint32_t decision_count = kind_count_with_units * 5;
+
 struct Choices {
-  Joining joinings[4];
-  uint8_t forward_after;
-  bool follower_decides;
+  std::array<std::array<Joining, 4>, decision_count> joinings{};
+  std::array<uint8_t, decision_count> forward_after{};
+  std::array<bool, decision_count> follower_decides{};
 };
 
 constexpr bool same(const Joining& a, const Joining& b) {
@@ -180,20 +227,27 @@ constexpr bool same(const Joining& a, const Joining& b) {
          a.after[1] == b.after[1] && a.after[2] == b.after[2] && a.forward == b.forward;
 }
 
-constexpr auto choices = [] {
-  std::array<std::array<Choices, 5>, kind_room> all{};
+constexpr Choices choices = [] {
+  Choices all;
   for (uint32_t kind = 0; kind < form_facts.kind_count; ++kind) {
     for (uint8_t next_form = 0; next_form < 5; ++next_form) {
-      Choices& choice = all[kind][next_form];
+      const uint32_t decision = kind * 5 + next_form;
+      auto& joinings = all.joinings[decision];
       for (uint32_t context = 0; context < 4; ++context) {
         const Joining joining =
             joining_for(form_facts.kinds[kind], (context & 1) != 0, next_form, (context & 2) != 0);
-        choice.joinings[context] = joining;
-        if (joining.forward) choice.forward_after |= static_cast<uint8_t>(1u << context);
+        joinings[context] = joining;
+        if (joining.forward) all.forward_after[decision] |= static_cast<uint8_t>(1u << context);
       }
-      choice.follower_decides = !same(choice.joinings[0], choice.joinings[2]) ||
-                                !same(choice.joinings[1], choice.joinings[3]);
+      all.follower_decides[decision] =
+          !same(joinings[0], joinings[2]) || !same(joinings[1], joinings[3]);
     }
+  }
+  for (int8_t cls = 0; cls <= transparent; ++cls) {
+    // The context's bit 0 is the output joining forward before the unit.
+    const uint8_t forward_after = cls == transparent ? 0b1010 : joins_forward(cls) ? 0b1111 : 0;
+    for (uint32_t next_form = 0; next_form < 5; ++next_form)
+      all.forward_after[unit_kind(cls) * 5 + next_form] = forward_after;
   }
   return all;
 }();
@@ -216,11 +270,48 @@ constexpr auto joins_backward_before = [] {
   return bits;
 }();
 
+constexpr auto form_words = [] {
+  std::array<UnitWord, form_count> words{};
+  for (uint32_t number = 0; number < form_count; ++number) {
+    const FormFacts& form = form_facts.forms[number];
+    words[number] = unit_word(
+        form.expansion.units, form.expansion.length, form.kind_number,
+        form.kind.last_joins_forward,
+        static_cast<uint8_t>(form.expansion.form_class | joins_backward_before[number] << 3));
+  }
+  return words;
+}();
+
+constexpr uint8_t class_as_next(int8_t cls) {
+  if (cls == transparent) return no_form | as_next_transparent;
+  return static_cast<uint8_t>(no_form | (joins_backward(cls) ? as_next_joins_backward : 0));
+}
+
+constexpr UnitWord word_of_class(uint16_t u, int8_t cls) {
+  const uint16_t units[2] = {u, 0};
+  return unit_word(units, 1, unit_kind(cls), false, class_as_next(cls));
+}
+
+// The units below U+0300 (among them the spaces and punctuation between words) are no forms
+// and, having no marks among them, non-joining.
+constexpr uint16_t plain_end = 0x0300;
+
+// A unit that is no form and not plain, by its class; kept out of the loop.
+[[gnu::noinline]] UnitWord word_of_unit(uint16_t u) { return word_of_class(u, neighbour_class(u)); }
+
+// The unit at p; the end of the input is no form, writes nothing and is non-joining.
+inline UnitWord word_of(const uint16_t* p, const uint16_t* end) {
+  if (p == end) return word_of_class(0, non_joining) & ~UnitWord{0xFF'FFFF'FFFF};
+  const uint32_t number = form_number(*p);
+  if (number != form_count) return form_words[number];
+  return *p < plain_end ? word_of_class(*p, non_joining) : word_of_unit(*p);
+}
+
 // Whether the output after a letter will join backward when the units from `next` follow and
 // the first of them is transparent: the next unit that is not. An empty expansion counts as
-// non-joining.
-uint32_t joins_backward_past_marks(const uint16_t* next, const uint16_t* end,
-                                   uint32_t letter_forward) {
+// non-joining. Seldom asked, so kept out of the loop.
+[[gnu::noinline]] uint32_t joins_backward_past_marks(const uint16_t* next, const uint16_t* end,
+                                                     uint32_t letter_forward) {
   const Neighbour neighbour = next_neighbour(next, end);
   if (neighbour.at == end) return 0;
   const uint32_t number = form_number(*neighbour.at);
@@ -228,48 +319,78 @@ uint32_t joins_backward_past_marks(const uint16_t* next, const uint16_t* end,
   return (joins_backward_before[number] >> letter_forward) & 1;
 }
 
-// The joiners around the form of `form` at p, before the unit of `next_number` (form_count
-// for a unit that is no form, whose class is `next_cls`, or for the end), after output that
-// joins forward (`forward` 1) or not (0); `forward` becomes what the form leaves.
-const Joining& joining_around(const FormFacts& form, const uint16_t* p, const uint16_t* end,
-                              uint32_t next_number, int8_t next_cls, uint32_t& forward) {
-  const uint8_t next_form =
-      next_number != form_count ? form_facts.forms[next_number].expansion.form_class : no_form;
-  const Choices& choice = choices[form.kind_number][next_form];
-  const uint32_t letter_forward = form.kind.last_joins_forward ? 1 : 0;
-  uint32_t follower = 0;
-  if (next_number != form_count)
-    follower = (joins_backward_before[next_number] >> letter_forward) & 1;
-  else if (next_cls != transparent)
-    follower = joins_backward(next_cls) ? 1 : 0;
-  else if (choice.follower_decides)
-    follower = joins_backward_past_marks(p + 1, end, letter_forward);
+// The joiners after the unit `current` at p, before the unit `next`, after output that joins
+// forward (`forward` 1) or not (0); `forward` becomes what the unit leaves.
+const Joining& joining_around(UnitWord current, UnitWord next, const uint16_t* p,
+                              const uint16_t* end, uint32_t& forward) {
+  const uint32_t as_next = as_next_of(next);
+  const uint32_t decision = decision_row(current) + (as_next & 7u);
+  uint32_t follower = (as_next >> follower_shift(current)) & 1;
+  if ((as_next & as_next_transparent) != 0 && choices.follower_decides[decision])
+    follower = joins_backward_past_marks(p + 1, end, follower_shift(current) - 3);
   const uint32_t context = forward + 2 * follower;
-  forward = (choice.forward_after >> context) & 1;
-  return choice.joinings[context];
+  forward = (choices.forward_after[decision] >> context) & 1;
+  return choices.joinings[decision][context];
 }
 
 // The most units one form gives: a joiner, two units and three joiners.
 constexpr uint32_t most_units_of_a_form = 6;
+// What write_form stores from where it starts: up to 1 + 2 + 4 units.
+constexpr uint32_t units_stored_for_a_form = 7;
 
-// Writes the joiner before a form, its expansion and the joiners after it from `units`;
-// returns the end, and in `single_end` the end of the units that go out one by one. The
-// values are read before the first store, so that no store makes them be read again.
-uint16_t* put_form(uint16_t* units, uint16_t*& single_end, const Expansion& expansion,
-                   const Joining& joining) {
-  const uint16_t before = joining.before;
-  const uint32_t length = expansion.length;
-  const uint16_t first = expansion.units[0], second = expansion.units[1];
-  const uint32_t after_count = joining.after_count;
-  const uint16_t after0 = joining.after[0], after1 = joining.after[1], after2 = joining.after[2];
-  if (before != 0) *units++ = before;
-  if (length != 0) *units++ = first;
-  if (length == 2) *units++ = second;
+// Writes the joiner before a unit, its expansion and the joiners after it at `units`, as
+// three words, each stored whole at the end of the one before: past the form's units up to
+// four units are scratch, which whatever comes next overwrites. Returns the end, and in
+// `single_end` the end of the units that go out one by one when room is short.
+uint16_t* write_form(uint16_t* units, uint16_t*& single_end, UnitWord unit,
+                     const Joining& joining) {
+  const uint32_t own = written_units(unit);
+  uint64_t after_units;
+  std::memcpy(&after_units, joining.after, sizeof after_units);
+  std::memcpy(units, &joining.before, sizeof joining.before);
+  units += joining.before != 0 ? 1 : 0;
+  std::memcpy(units, &own, sizeof own);
+  units += length_of(unit);
   single_end = units;
-  if (after_count > 0) *units++ = after0;
-  if (after_count > 1) *units++ = after1;
-  if (after_count > 2) *units++ = after2;
-  return units;
+  std::memcpy(units, &after_units, sizeof after_units);
+  return units + joining.after_count;
+}
+
+// Copies the units of in[0..n) below plain_end in whole blocks of eight; returns how many.
+inline size_t copy_plain_blocks(const uint16_t* in, size_t n, uint16_t* out) {
+  size_t i = 0;
+#if TVU_TEXT_SSE2
+  // Units below 0x0300 as signed lanes below it, every other unit (0x8000 and up) negative.
+  const __m128i limit = _mm_set1_epi16(static_cast<short>(plain_end));
+  for (; n - i >= 8; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i below = _mm_and_si128(_mm_cmplt_epi16(v, limit),
+                                        _mm_cmpgt_epi16(v, _mm_set1_epi16(-1)));
+    if (_mm_movemask_epi8(below) != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+  }
+#else
+  (void)in;
+  (void)n;
+  (void)out;
+#endif
+  return i;
+}
+
+// Whether a unit of the input gives at least one unit of output: every unit but the forms
+// without an expansion.
+bool gives_output(uint16_t u) {
+  const uint32_t number = form_number(u);
+  return number == form_count || length_of(form_words[number]) != 0;
+}
+
+// Where the forms stop being written with scratch: from there on the input's units give at
+// least four units, which overwrite the scratch of the last form before (when they fit; and
+// when they do not, they fill the output past it).
+const uint16_t* end_of_scratch(const uint16_t* begin, const uint16_t* end) {
+  uint32_t giving = 0;
+  while (end != begin && giving < 4) giving += gives_output(*--end) ? 1u : 0u;
+  return giving < 4 ? begin : end;
 }
 
 }  // namespace
@@ -281,45 +402,56 @@ int32_t expand_forms(uint16_t* out, uint32_t out_size, const uint16_t* in, uint3
   uint16_t* const out_end = out + out_size;
   // Whether the output's last unit that is not transparent joins forward (1) or not (0).
   uint32_t forward = 0;
-  // The form number of the unit at p, and for a unit that is no form its class; each unit is
-  // looked up once, as the next one, and carried over.
-  uint32_t number = in != end ? form_number(*in) : form_count;
-  int8_t cls = number == form_count && in != end ? neighbour_class(*in) : non_joining;
-  for (const uint16_t* p = in; p != end && w != out_end; ++p) {
-    uint32_t next_number = form_count;
-    int8_t next_cls = non_joining;
-    if (p + 1 != end) {
-      next_number = form_number(p[1]);
-      if (next_number == form_count) next_cls = neighbour_class(p[1]);
-    }
-    if (number == form_count) {
-      *w++ = *p;
-      if (cls != transparent) forward = joins_forward(cls) ? 1 : 0;
-    } else {
-      const FormFacts& form = form_facts.forms[number];
-      const Joining& joining = joining_around(form, p, end, next_number, next_cls, forward);
-      // Straight into the output where it has room for any form, else through `spare`: the
-      // expansion and a joiner before it go out one by one, the joiners after it together.
-      const bool roomy = out_end - w >= static_cast<std::ptrdiff_t>(most_units_of_a_form);
-      uint16_t spare[most_units_of_a_form];
-      uint16_t* single_end = nullptr;
-      uint16_t* const start = roomy ? w : spare;
-      uint16_t* const units_end = put_form(start, single_end, form.expansion, joining);
-      if (!roomy) {
-        const auto room = out_end - w;
-        const auto count = units_end - start;
-        const auto single = single_end - start;
-        const auto taken = count <= room ? count : single <= room ? single : room;
-        for (auto i = 0; i < taken; ++i) w[i] = spare[i];
-        if (taken != count) {
-          *out_length = static_cast<uint32_t>(w + taken - out);
-          return UNIRC_OUTPUT_TOO_SMALL;
+  // Each unit is looked up once, as the next one, and carried over.
+  const uint16_t* p = in;
+  UnitWord current = word_of(p, end);
+  // Straight into the output while it has room for the scratch and the input goes on far
+  // enough to overwrite it.
+  const uint16_t* const scratch_end = end_of_scratch(in, end);
+  for (;;) {
+    // As many units as surely fit, each of them giving at most most_units_of_a_form.
+    const ptrdiff_t room = out_end - w - static_cast<ptrdiff_t>(units_stored_for_a_form + 1);
+    const ptrdiff_t units =
+        std::min(scratch_end - p, room / static_cast<ptrdiff_t>(most_units_of_a_form));
+    if (units <= 0) break;
+    for (const uint16_t* const stop = p + units; p != stop; ++p) {
+      if (*p < plain_end) {
+        // A run of units that are non-joining and no forms, copied in blocks: the output
+        // joins forward after it no more.
+        const size_t copied = copy_plain_blocks(p, static_cast<size_t>(stop - p), w);
+        if (copied != 0) {
+          p += copied;
+          w += copied;
+          forward = 0;
+          current = word_of(p, end);
+          if (p == stop) break;
         }
       }
-      w += units_end - start;
+      const UnitWord next = word_of(p + 1, end);
+      uint16_t* single_end = nullptr;
+      w = write_form(w, single_end, current, joining_around(current, next, p, end, forward));
+      current = next;
     }
-    number = next_number;
-    cls = next_cls;
+  }
+  // Then through `spare`: the expansion and a joiner before it go out one by one, the
+  // joiners after it together.
+  for (; p != end && w != out_end; ++p) {
+    const UnitWord next = word_of(p + 1, end);
+    uint16_t spare[units_stored_for_a_form + 1];
+    uint16_t* single_end = nullptr;
+    const auto count =
+        write_form(spare, single_end, current, joining_around(current, next, p, end, forward)) -
+        spare;
+    const auto single = single_end - spare;
+    const auto room = out_end - w;
+    const auto taken = count <= room ? count : single <= room ? single : room;
+    for (auto i = 0; i < taken; ++i) w[i] = spare[i];
+    w += taken;
+    if (taken != count) {
+      *out_length = static_cast<uint32_t>(w - out);
+      return UNIRC_OUTPUT_TOO_SMALL;
+    }
+    current = next;
   }
   *out_length = static_cast<uint32_t>(w - out);
   return w != out_end ? UNIRC_OK : UNIRC_OUTPUT_TOO_SMALL;

@@ -39,11 +39,12 @@ inline constexpr uint32_t forms_a_count =
 inline constexpr uint32_t form_count =
     forms_a_count + g::forms_b_expansions_last - g::forms_b_expansions_first + 1;
 
-// The number of a presentation form; form_count for a unit of neither range.
+// The number of a presentation form; form_count for a unit of neither range. Forms-B, where
+// the letters of Arabic have their forms, is looked at first.
 constexpr uint32_t form_number(uint16_t u) {
-  if (u - g::forms_a_expansions_first < forms_a_count) return u - g::forms_a_expansions_first;
   if (u - g::forms_b_expansions_first < form_count - forms_a_count)
     return forms_a_count + (u - g::forms_b_expansions_first);
+  if (u - g::forms_a_expansions_first < forms_a_count) return u - g::forms_a_expansions_first;
   return form_count;
 }
 

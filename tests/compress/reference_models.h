@@ -1,7 +1,7 @@
 #pragma once
-// Plain models of the two compressors, one element at a time and without any budget, as
-// oracles for the library's block paths: on any text, the library's output must be the
-// model's, byte for byte and unit for unit.
+// Plain models of the two compressors, one element at a time and without any budget, and of
+// the RCSU expander of counted data, as oracles for the library's block paths: on any input,
+// the library's output must be the model's, byte for byte and unit for unit.
 #include <cstdint>
 #include <vector>
 
@@ -126,6 +126,72 @@ inline Bytes rcsu_compressed(const Units& in, size_t out_size) {
   for (unichar u : in)
     plain.insert(plain.end(), {static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)});
   return plain;
+}
+
+// What unircsu_dataExpand gives for the counted bytes `in` with room for `room` units: its
+// result, the units it wrote and the index it stopped at, one element at a time.
+struct RcsuExpansion {
+  int32_t result;
+  Units units;
+  ptrdiff_t stop;
+};
+
+inline RcsuExpansion rcsu_expanded(const Bytes& in, size_t room) {
+  Units out;
+  uint32_t window = 0x80;
+  bool unicode = false;
+  const size_t n = in.size();
+  const auto ended = [&](int32_t result, size_t stop) {
+    return RcsuExpansion{result, out, static_cast<ptrdiff_t>(stop)};
+  };
+  const auto defines_window = [](uint32_t v) { return (v & 0xF000) == 0xE000; };
+  for (size_t i = 0;;) {
+    if (i == n) return ended(static_cast<int32_t>(out.size()), i);
+    if (out.size() == room) return ended(UNIRCSU_NO_ROOM, i);
+    if (unicode) {
+      if (n - i < 2) return ended(UNIRCSU_TRUNCATED, n);
+      const uint32_t v = static_cast<uint32_t>(in[i] << 8 | in[i + 1]);
+      if (defines_window(v)) {
+        window = (v - 0xE000) << 4;
+        unicode = false;
+      } else if (v > 0xFFFD) {
+        return ended(UNIRCSU_NONCHARACTER, i);
+      } else {
+        out.push_back(static_cast<unichar>(v));
+      }
+      i += 2;
+      continue;
+    }
+    const uint32_t b = in[i];
+    if (b >= 0x20) {
+      const uint32_t u = b < 0x80 ? b : window + b - 0x80;
+      if (u > 0xFFFD) return ended(UNIRCSU_NONCHARACTER, i);
+      out.push_back(static_cast<unichar>(u));
+      ++i;
+    } else if (b == 0 || b == 9 || b == 10 || b == 12 || b == 13) {
+      out.push_back(static_cast<unichar>(b));
+      ++i;
+    } else if (b == 0x0F) {
+      unicode = true;
+      ++i;
+    } else if (b != 0x0E) {
+      return ended(UNIRCSU_BAD_BYTE, i);
+    } else if (n - i < 2) {
+      return ended(static_cast<int32_t>(out.size()), i + 1);  // a lone quote tag is ignored
+    } else if (n - i < 3) {
+      return ended(UNIRCSU_TRUNCATED, n);
+    } else {
+      const uint32_t v = static_cast<uint32_t>(in[i + 1] << 8 | in[i + 2]);
+      if (defines_window(v)) {
+        window = (v - 0xE000) << 4;
+      } else if (v > 0xFFFD) {
+        return ended(UNIRCSU_NONCHARACTER, i + 1);
+      } else {
+        out.push_back(static_cast<unichar>(v));
+      }
+      i += 3;
+    }
+  }
 }
 
 // The compact form of a terminated text without 0xFFFF, terminator included.
