@@ -230,7 +230,9 @@ class ElementCursor {
  private:
   // Every element that the fast path leaves. The raw weight of a unit that is no contraction
   // start is its page weight when nothing after it can be absorbed; the rest goes to the
-  // full reader.
+  // full reader. Of such a unit only a reordering character looks at the units after it, so
+  // for the others the text may as well end after it: a terminated text is not measured
+  // for them.
   [[gnu::noinline]] uint32_t read_other(Weight* weights) {
     const unisort_Handle& handle = *walk_.handle;
     const unichar* at = place_.p;
@@ -239,7 +241,8 @@ class ElementCursor {
                        type_of(place_.here) != type_contraction_start;
     uint32_t count = 0;
     const uint32_t units =
-        alone ? element_weights(handle, at, end(), {place_.here, 1}, weights, &count)
+        alone ? element_weights(handle, at, type_of(place_.here) == type_reorder ? end() : at + 1,
+                                {place_.here, 1}, weights, &count)
               : read_element(handle, at, end(), weights, &count);
     place_ = walk_.place_at(at + units);
     return count;
