@@ -23,6 +23,11 @@ struct CountedText {
   bool at_end(const unichar* p) const { return p == end; }
   // Whether the unit at p (not the end) is the last one.
   bool last_at(const unichar* p) const { return p + 1 == end; }
+  // The page weight of the unit after p (not the end), 0 when p is the last.
+  template <class Units>
+  Weight weight_after(const unichar* p, Units& units) const {
+    return last_at(p) ? 0 : units.weight(p[1]);
+  }
   const unichar* end_from(const unichar*) { return end; }
   // Whether the text from p on has the same units as that of `other` from q on.
   bool same_rest(const unichar* p, const CountedText& other, const unichar* q) const {
@@ -39,6 +44,14 @@ struct TerminatedText {
   const unichar* end = nullptr;
   bool at_end(const unichar* p) const { return *p == 0; }
   bool last_at(const unichar* p) const { return p[1] == 0; }
+  // The same: the terminator is looked up as any unit and its weight dropped after, which
+  // spares walks a branch at every unit.
+  template <class Units>
+  Weight weight_after(const unichar* p, Units& units) const {
+    const unichar next = p[1];
+    const Weight w = units.weight(next);
+    return next == 0 ? 0 : w;
+  }
   const unichar* end_from(const unichar* p) {
     if (end == nullptr) end = p + text::length(p);
     return end;
@@ -79,21 +92,26 @@ struct Place {
   Weight here;
 };
 
-// A weight of the collation's tables as the collation compares it (see level_weight).
+// A weight of the collation's tables as the collation compares it (see level_weight), the
+// tertiary through a table either way: walks take it at every element, without a branch.
 class LevelWeight {
  public:
-  explicit LevelWeight(const unisort_Handle& handle)
-      : mask_(handle.level_mask),
-        upper_first_((handle.options & option_upper_case_first) != 0) {}
+  explicit LevelWeight(const unisort_Handle& handle) : mask_(handle.level_mask) {
+    if ((handle.options & option_upper_case_first) != 0) {
+      tertiaries_ = case_order;
+      kept_ = mask_no_tertiary;
+    }
+  }
 
   Weight operator()(Weight w) const {
     const Weight masked = w & mask_;
-    return upper_first_ ? case_ordered(masked) : masked;
+    return tertiaries_[masked & 0x1Fu] | (masked & kept_);
   }
 
  private:
   Weight mask_;
-  bool upper_first_;
+  const uint8_t* tertiaries_ = tertiary_as_is;
+  Weight kept_ = ~Weight{0x1F};  // the bits the tertiary table leaves as they are
 };
 
 // What the fast path makes of the element at a position (small enough to be returned in
@@ -137,12 +155,12 @@ struct UnitWalk {
   // (and the end) for the full reader.
   Step step(Place place) {
     if (text.at_end(place.p)) return {Step::other, 0, 0, 0};
-    const bool last = text.last_at(place.p);
-    const Weight after = last ? 0 : units.weight(place.p[1]);
+    const Weight after = text.weight_after(place.p, units);
     if (may_join(after)) return step_with_marks(place, after);
     const Weight here = place.here;
-    if ((here & type_bits) == 0 && here != 0) return {Step::weighted, level(here), 1, after};
+    if (((here & type_bits) == 0) & (here != 0)) return {Step::weighted, level(here), 1, after};
     if (type_of(here) == type_contraction_start) {
+      const bool last = text.last_at(place.p);
       if (stays_alone(*handle, place.p[0], here, last, last ? 0 : place.p[1]))
         return {Step::weighted, level(here & ~type_bits), 1, after};
       return {Step::other, 0, 0, 0};
