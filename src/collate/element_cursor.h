@@ -49,8 +49,7 @@ struct TerminatedText {
   template <class Units>
   Weight weight_after(const unichar* p, Units& units) const {
     const unichar next = p[1];
-    const Weight w = units.weight(next);
-    return next == 0 ? 0 : w;
+    return units.weight(next) & (0u - static_cast<Weight>(next != 0));
   }
   const unichar* end_from(const unichar* p) {
     if (end == nullptr) end = p + text::length(p);
