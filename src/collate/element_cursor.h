@@ -4,11 +4,11 @@
 // Most text is made of units that nothing joins: a unit (no surrogate) whose page weight is
 // no contraction start, or one that no contraction of it takes further, followed by a unit
 // that cannot be absorbed (see may_join) or by the end, is its own raw weight with one unit;
-// a letter with a primary followed by marks is its page weight with their secondary. For
-// those a walk takes the weights itself, and keeps the next unit's weight for the next step,
-// so that every unit is looked up once. Contractions that can take what follows, surrogates,
-// expansions, characters without table weights and the binary orders go to the full
-// reader.
+// a letter with a primary and a plain or variant weight followed by marks is its page weight
+// with their secondary. For those a walk takes the weights itself, and keeps the next unit's
+// weight for the next step, so that every unit is looked up once. Contractions that can take
+// what follows, surrogates, expansions, characters without table weights and the binary
+// orders go to the full reader.
 #include <cstdint>
 
 #include "collate/absorbed_marks.h"
@@ -149,8 +149,8 @@ struct UnitWalk {
 
   // The element at a place as the fast path takes it: one weight for a single unit of a
   // plain or variant weight (or a contraction start that stays alone) before a unit that
-  // cannot be absorbed, and for a letter with a primary and the marks it absorbs when they
-  // leave it a plain or variant weight; no weight for a single ignorable unit; anything else
+  // cannot be absorbed, and for a letter of a plain or variant weight with a primary and the
+  // marks it absorbs when they leave it a plain or variant weight; no weight for a single ignorable unit; anything else
   // (and the end) for the full reader.
   Step step(Place place) {
     if (text.at_end(place.p)) return {Step::other, 0, 0, 0};
@@ -178,11 +178,14 @@ struct UnitWalk {
             after};
   }
 
-  // A unit followed by one that may be absorbed.
+  // A unit followed by one that may be absorbed: a letter of a plain or variant weight with
+  // a primary (a Thai consonant before its tone mark among them) takes the marks itself.
   [[gnu::noinline]] Step step_with_marks(Place place, Weight after) {
     const unichar* p = place.p;
     const Weight here = place.here;
-    if ((here & type_bits) != 0 || primary_of(here) == 0) return {Step::other, 0, 0, 0};
+    const uint32_t type = type_of(here);
+    if ((type != type_plain && type != type_variant) || primary_of(here) == 0)
+      return {Step::other, 0, 0, 0};
     const AbsorbedMarks marks = absorbed_marks(
         p + 1, after, [this](const unichar* q) { return text.at_end(q); },
         [this](unichar unit) { return units.weight(unit); });
