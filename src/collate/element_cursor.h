@@ -91,26 +91,21 @@ struct Place {
   Weight here;
 };
 
-// A weight of the collation's tables as the collation compares it (see level_weight), the
-// tertiary through a table either way: walks take it at every element, without a branch.
+// A weight of the collation's tables as the collation compares it (see level_weight).
 class LevelWeight {
  public:
-  explicit LevelWeight(const unisort_Handle& handle) : mask_(handle.level_mask) {
-    if ((handle.options & option_upper_case_first) != 0) {
-      tertiaries_ = case_order;
-      kept_ = mask_no_tertiary;
-    }
-  }
+  explicit LevelWeight(const unisort_Handle& handle)
+      : mask_(handle.level_mask),
+        upper_first_((handle.options & option_upper_case_first) != 0) {}
 
   Weight operator()(Weight w) const {
     const Weight masked = w & mask_;
-    return tertiaries_[masked & 0x1Fu] | (masked & kept_);
+    return upper_first_ ? case_ordered(masked) : masked;
   }
 
  private:
   Weight mask_;
-  const uint8_t* tertiaries_ = tertiary_as_is;
-  Weight kept_ = ~Weight{0x1F};  // the bits the tertiary table leaves as they are
+  bool upper_first_;
 };
 
 // What the fast path makes of the element at a position (small enough to be returned in

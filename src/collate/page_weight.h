@@ -108,11 +108,6 @@ inline constexpr uint8_t case_order[32] = {0,  0,  8,  9,  10, 11, 12, 0,  2,  3
                                            5,  6,  13, 14, 15, 16, 17, 18, 19, 20, 21,
                                            22, 23, 24, 25, 26, 27, 29, 28, 30, 0};
 
-// The tertiaries as they are, for walks that take every weight through a table.
-inline constexpr uint8_t tertiary_as_is[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                               11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                                               22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
-
 // The tertiary of a masked weight through the case-order table.
 inline Weight case_ordered(Weight masked) {
   return case_order[masked & 0x1Fu] | (masked & mask_no_tertiary);
