@@ -4,11 +4,11 @@
 // Most text is made of units that nothing joins: a unit (no surrogate) whose page weight is
 // no contraction start, or one that no contraction of it takes further, followed by a unit
 // that cannot be absorbed (see may_join) or by the end, is its own raw weight with one unit;
-// a letter with a primary followed by marks is its page weight with their secondary. For
-// those a walk takes the weights itself, and keeps the next unit's weight for the next step,
-// so that every unit is looked up once. Contractions that can take what follows, surrogates,
-// expansions, characters without table weights and the binary orders go to the full
-// reader.
+// a letter with a primary and a plain or variant weight followed by marks is its page weight
+// with their secondary. For those a walk takes the weights itself, and keeps the next unit's
+// weight for the next step, so that every unit is looked up once. Contractions that can take
+// what follows, surrogates, expansions, characters without table weights and the binary
+// orders go to the full reader.
 #include <cstdint>
 
 #include "collate/absorbed_marks.h"
@@ -23,6 +23,11 @@ struct CountedText {
   bool at_end(const unichar* p) const { return p == end; }
   // Whether the unit at p (not the end) is the last one.
   bool last_at(const unichar* p) const { return p + 1 == end; }
+  // The page weight of the unit after p (not the end), 0 when p is the last.
+  template <class Units>
+  Weight weight_after(const unichar* p, Units& units) const {
+    return last_at(p) ? 0 : units.weight(p[1]);
+  }
   const unichar* end_from(const unichar*) { return end; }
   // Whether the text from p on has the same units as that of `other` from q on.
   bool same_rest(const unichar* p, const CountedText& other, const unichar* q) const {
@@ -39,6 +44,13 @@ struct TerminatedText {
   const unichar* end = nullptr;
   bool at_end(const unichar* p) const { return *p == 0; }
   bool last_at(const unichar* p) const { return p[1] == 0; }
+  // The same: the terminator is looked up as any unit and its weight dropped after, which
+  // spares walks a branch at every unit.
+  template <class Units>
+  Weight weight_after(const unichar* p, Units& units) const {
+    const unichar next = p[1];
+    return units.weight(next) & (0u - static_cast<Weight>(next != 0));
+  }
   const unichar* end_from(const unichar* p) {
     if (end == nullptr) end = p + text::length(p);
     return end;
@@ -132,17 +144,17 @@ struct UnitWalk {
 
   // The element at a place as the fast path takes it: one weight for a single unit of a
   // plain or variant weight (or a contraction start that stays alone) before a unit that
-  // cannot be absorbed, and for a letter with a primary and the marks it absorbs when they
-  // leave it a plain or variant weight; no weight for a single ignorable unit; anything else
+  // cannot be absorbed, and for a letter of a plain or variant weight with a primary and the
+  // marks it absorbs when they leave it a plain or variant weight; no weight for a single ignorable unit; anything else
   // (and the end) for the full reader.
   Step step(Place place) {
     if (text.at_end(place.p)) return {Step::other, 0, 0, 0};
-    const bool last = text.last_at(place.p);
-    const Weight after = last ? 0 : units.weight(place.p[1]);
+    const Weight after = text.weight_after(place.p, units);
     if (may_join(after)) return step_with_marks(place, after);
     const Weight here = place.here;
-    if ((here & type_bits) == 0 && here != 0) return {Step::weighted, level(here), 1, after};
+    if (((here & type_bits) == 0) & (here != 0)) return {Step::weighted, level(here), 1, after};
     if (type_of(here) == type_contraction_start) {
+      const bool last = text.last_at(place.p);
       if (stays_alone(*handle, place.p[0], here, last, last ? 0 : place.p[1]))
         return {Step::weighted, level(here & ~type_bits), 1, after};
       return {Step::other, 0, 0, 0};
@@ -161,11 +173,14 @@ struct UnitWalk {
             after};
   }
 
-  // A unit followed by one that may be absorbed.
+  // A unit followed by one that may be absorbed: a letter of a plain or variant weight with
+  // a primary (a Thai consonant before its tone mark among them) takes the marks itself.
   [[gnu::noinline]] Step step_with_marks(Place place, Weight after) {
     const unichar* p = place.p;
     const Weight here = place.here;
-    if ((here & type_bits) != 0 || primary_of(here) == 0) return {Step::other, 0, 0, 0};
+    const uint32_t type = type_of(here);
+    if ((type != type_plain && type != type_variant) || primary_of(here) == 0)
+      return {Step::other, 0, 0, 0};
     const AbsorbedMarks marks = absorbed_marks(
         p + 1, after, [this](const unichar* q) { return text.at_end(q); },
         [this](unichar unit) { return units.weight(unit); });
@@ -230,7 +245,9 @@ class ElementCursor {
  private:
   // Every element that the fast path leaves. The raw weight of a unit that is no contraction
   // start is its page weight when nothing after it can be absorbed; the rest goes to the
-  // full reader.
+  // full reader. Of such a unit only a reordering character looks at the units after it, so
+  // for the others the text may as well end after it: a terminated text is not measured
+  // for them.
   [[gnu::noinline]] uint32_t read_other(Weight* weights) {
     const unisort_Handle& handle = *walk_.handle;
     const unichar* at = place_.p;
@@ -239,7 +256,8 @@ class ElementCursor {
                        type_of(place_.here) != type_contraction_start;
     uint32_t count = 0;
     const uint32_t units =
-        alone ? element_weights(handle, at, end(), {place_.here, 1}, weights, &count)
+        alone ? element_weights(handle, at, type_of(place_.here) == type_reorder ? end() : at + 1,
+                                {place_.here, 1}, weights, &count)
               : read_element(handle, at, end(), weights, &count);
     place_ = walk_.place_at(at + units);
     return count;

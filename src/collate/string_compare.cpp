@@ -128,7 +128,7 @@ template <class Text, class Units>
   for (;;) {
     const Step s1 = walk1.pass_ignorables(p);
     const Step s2 = walk2.pass_ignorables(q);
-    if (s1.kind != Step::weighted || s2.kind != Step::weighted) {
+    if ((s1.kind | s2.kind) != Step::weighted) {  // one branch: weighted is 0
       const bool ended_1 = walk1.text.at_end(p.p);
       const bool ended_2 = walk2.text.at_end(q.p);
       if (ended_1 && ended_2) {

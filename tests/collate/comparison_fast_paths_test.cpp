@@ -143,6 +143,41 @@ TEST_P(FastPaths, ReadElementsAsTheFullReaderDoes) {
   }
 }
 
+// A letter of a variant weight (a Thai consonant, an Arabic-Indic digit) takes the marks
+// after it on the fast path as a plain letter does: one mark, a combining sequence, a mark of
+// tertiary above 2 that it leaves alone, a halfwidth sound mark, the end right after the
+// marks; beside the same strings with a plain letter, and a prevowel before them.
+TEST_P(FastPaths, VariantLettersWithMarksCompareAsTheFullReaderDoes) {
+  const unisort_Handle handle = collation(GetParam().id, GetParam().extra_options);
+  const std::pair<Units, Units> pairs[] = {
+      {utf16({0x0E01, 0x0E48}), utf16({0x0E01, 0x0E49})},
+      {utf16({0x0E01, 0x0E48, 0x0E01}), utf16({0x0E01, 0x0E01, 0x0E48})},
+      {utf16({0x0E01, 0x0E48}), utf16({0x0E01})},
+      {utf16({0x0E01, 0x0E48, 0x0E49}), utf16({0x0E01, 0x0E49, 0x0E48})},
+      {utf16({0x0E40, 0x0E01, 0x0E48}), utf16({0x0E01, 0x0E48, 0x0E40})},
+      {utf16({0x0660, 0x0301}), utf16({0x0660, 0x0300})},
+      {utf16({0x0660, 0x0301, 0x0308}), utf16({0x0660, 0x0308, 0x0301})},
+      {utf16({0x0660, 0x0334}), utf16({0x0660})},
+      {utf16({0x0660, 0xFF9E}), utf16({0x0660, 0x0301})},
+      {utf16({0x0660, 0x0301}), utf16({'0', 0x0301})},
+      {utf16({0x0966, 0x0301, 'a'}), utf16({0x0660, 0x0301, 'a'})},
+  };
+  for (const auto& [a, b] : pairs) {
+    expect_readers_agree(handle, a);
+    expect_readers_agree(handle, b);
+    for (const auto& [x, y] : {std::pair(&a, &b), std::pair(&b, &a)}) {
+      const int32_t expected = compare_by_full_reader(handle, *x, *y);
+      EXPECT_EQ(unisort_DataCompare(&handle, x->data(), static_cast<int32_t>(x->size()),
+                                    y->data(), static_cast<int32_t>(y->size())),
+                expected)
+          << hex(*x) << "| " << hex(*y);
+      EXPECT_EQ(unisort_StringCompare(&handle, terminated(*x).data(), terminated(*y).data()),
+                expected)
+          << hex(*x) << "| " << hex(*y);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BuiltInCollations, FastPaths, ::testing::ValuesIn(variants()), name_of);
 
 }  // namespace
