@@ -20,6 +20,8 @@ const Kernels baseline_kernels = {
     scalar_copy,
     baseline_widen_run,
     baseline_narrow_run,
+    baseline_widen_mapped,
+    baseline_narrow_mapped,
 };
 
 namespace {

@@ -59,6 +59,13 @@ struct Kernels {
   // vector that holds it, but nothing past that.
   size_t (*widen_run)(const uint8_t* in, size_t limit, unichar* out, SameBytes same);
   size_t (*narrow_run)(const unichar* in, size_t limit, uint8_t* out, SameBytes same);
+
+  // Elements looked up in `map`, 256 bytes by element value with map[0] == 0, both ways:
+  // converts elements from the input's start while `limit` allows and each (below 0x100,
+  // from UTF-16) has a byte other than 0 in `map`, and returns how many. A 0 in `map` ends
+  // the run, the terminator among them; it is read as the runs above read.
+  size_t (*widen_mapped)(const uint8_t* in, size_t limit, unichar* out, const uint8_t* map);
+  size_t (*narrow_mapped)(const unichar* in, size_t limit, uint8_t* out, const uint8_t* map);
 };
 
 // The kernels of this processor's best level, or of the level named by the environment

@@ -17,6 +17,8 @@ size_t mismatch(const unichar* a, const unichar* b, size_t limit);
 size_t copy(unichar* dest, const unichar* src, size_t limit);
 size_t widen_run(const uint8_t* in, size_t limit, unichar* out, SameBytes same);
 size_t narrow_run(const unichar* in, size_t limit, uint8_t* out, SameBytes same);
+size_t widen_mapped(const uint8_t* in, size_t limit, unichar* out, const uint8_t* map);
+size_t narrow_mapped(const unichar* in, size_t limit, uint8_t* out, const uint8_t* map);
 }  // namespace avx2
 
 const Kernels avx2_kernels = {
@@ -30,6 +32,8 @@ const Kernels avx2_kernels = {
     avx2::copy,
     avx2::widen_run,
     avx2::narrow_run,
+    avx2::widen_mapped,
+    avx2::narrow_mapped,
 };
 
 }  // namespace tvu::text
