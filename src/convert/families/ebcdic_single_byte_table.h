@@ -5,12 +5,12 @@ namespace tvu::convert {
 
 // A built-in single-byte EBCDIC table. Bytes map to units through a 256-unit array (the
 // controls 0x00..0x3F included, 0 = unmapped), which a table whose units all lie below
-// U+0100 has as bytes too, for the lookups a vector at a time; units map to bytes through a
-// page number per high byte into a pool of 256-byte pages (page 0 maps nothing, a zero byte
-// is unmapped), so both directions are direct array steps.
+// U+0100, both ways, has as bytes too, for the lookups a vector at a time; units map to bytes
+// through a page number per high byte into a pool of 256-byte pages (page 0 maps nothing, a
+// zero byte is unmapped), so both directions are direct array steps.
 struct SingleByteTable {
   const uint16_t* to_unicode;
-  const uint8_t* to_unicode_bytes;  // null when a unit lies from U+0100 up
+  const uint8_t* to_unicode_bytes;  // null when the table maps a unit from U+0100 up
   const uint8_t* page_of_high_byte;
   const uint8_t* pages;
 };
