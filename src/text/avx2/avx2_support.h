@@ -60,7 +60,9 @@ TVU_AVX2 inline void store_widened(unichar* o, __m256i v) {
 TVU_AVX2 inline __m256i narrowed(__m256i a, __m256i b) {
   return _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
 }
-TVU_AVX2 inline void store_narrowed(uint8_t* o, __m256i a, __m256i b) { store256(o, narrowed(a, b)); }
+TVU_AVX2 inline void store_narrowed(uint8_t* o, __m256i a, __m256i b) {
+  store256(o, narrowed(a, b));
+}
 
 // A terminated input (ended by its first 0 unit, or after `limit` units) seen as far as it is
 // known: the units from the conversion's position to `known` are input and none is 0. The

@@ -30,12 +30,13 @@ TVU_AVX2 LaneTables lane_tables(const uint8_t* map) {
   return t;
 }
 
-// The bytes of the map for the 16 bytes held in both lanes of `twice`. The second lane turns
-// the top bit, so that in each lane the bytes of that lane's half lie below 0x80 and the others
-// above. For a byte b below 0x80, b + 0x70 - 16k keeps the low four bits of b and stays below
-// 0x80 (so that the shuffle takes from table k rather than giving 0) exactly when b lies in a
-// sixteen up to k; a byte from 0x80 up gives 0 in every table.
-TVU_AVX2 inline __m128i look_up(const LaneTables& t, __m256i twice) {
+// The map's bytes for the 16 bytes held in both lanes of `twice`, as two lanes whose XOR
+// they are. The second lane turns the top bit, so that in each lane the bytes of that lane's
+// half lie below 0x80 and the others above. For a byte b below 0x80, b + 0x70 - 16k keeps the
+// low four bits of b and stays below 0x80 (so that the shuffle takes from table k rather than
+// giving 0) exactly when b lies in a sixteen up to k; a byte from 0x80 up gives 0 in every
+// table.
+TVU_AVX2 inline __m256i look_up_lanes(const LaneTables& t, __m256i twice) {
   const __m256i top_bit_in_second_lane =
       _mm256_setr_epi64x(0, 0, static_cast<int64_t>(0x8080808080808080),
                          static_cast<int64_t>(0x8080808080808080));
@@ -45,15 +46,24 @@ TVU_AVX2 inline __m128i look_up(const LaneTables& t, __m256i twice) {
     const __m256i lift = _mm256_set1_epi8(static_cast<char>(0x70 - 16 * k));
     found = _mm256_xor_si256(found, _mm256_shuffle_epi8(t.of[k], _mm256_adds_epu8(x, lift)));
   }
+  return found;
+}
+
+TVU_AVX2 inline __m128i look_up(const LaneTables& t, __m256i twice) {
+  const __m256i found = look_up_lanes(t, twice);
   return _mm_xor_si128(_mm256_castsi256_si128(found), _mm256_extracti128_si256(found, 1));
+}
+
+// The map's bytes for the 32 bytes at the aligned `block`.
+TVU_AVX2 inline __m256i look_up_vector(const LaneTables& t, uintptr_t block) {
+  const __m256i first = look_up_lanes(t, aligned_half_twice(block));
+  const __m256i second = look_up_lanes(t, aligned_half_twice(block + 16));
+  return _mm256_xor_si256(_mm256_permute2x128_si256(first, second, 0x20),
+                          _mm256_permute2x128_si256(first, second, 0x31));
 }
 
 TVU_AVX2 inline uint32_t zeros_in(__m128i v) {
   return byte_mask(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
-}
-
-TVU_AVX2 inline void store_widened(unichar* o, __m128i v) {
-  store256(o, _mm256_cvtepu8_epi16(v));
 }
 
 }  // namespace
@@ -64,13 +74,9 @@ TVU_AVX2 size_t widen_mapped(const uint8_t* in, size_t limit, unichar* out, cons
   if (i != head) return i;
   const LaneTables t = lane_tables(map);
   while (limit - i >= 32) {
-    const auto block = reinterpret_cast<uintptr_t>(in + i);
-    const __m128i first = look_up(t, aligned_half_twice(block));
-    const __m128i second = look_up(t, aligned_half_twice(block + 16));
-    if ((zeros_in(first) | zeros_in(second)) != 0)
-      return i + convert_mapped(in + i, 32, out + i, map);
-    store_widened(out + i, first);
-    store_widened(out + i + 16, second);
+    const __m256i bytes = look_up_vector(t, reinterpret_cast<uintptr_t>(in + i));
+    if (zeros_in<uint8_t>(bytes) != 0) return i + convert_mapped(in + i, 32, out + i, map);
+    store_widened(out + i, bytes);
     i += 32;
   }
   return i + convert_mapped(in + i, limit - i, out + i, map);
