@@ -31,6 +31,7 @@ namespace tvu::text {
 extern const Kernels baseline_kernels;
 #if TVU_TEXT_AVX2
 extern const Kernels avx2_kernels;
+extern const Kernels avx512_vbmi_kernels;
 #endif
 
 // A terminated input is measured and converted by the baseline a piece at a time, so that

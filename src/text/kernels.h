@@ -24,6 +24,8 @@ struct SameBytes {
 enum class KernelLevel : uint8_t {
   baseline,  // SSE2 on x86-64, portable code elsewhere
   avx2,      // 32-byte steps; x86-64 processors with AVX2
+  // The AVX2 kernels, and 64-byte lookups through a map of bytes; processors with AVX-512 VBMI
+  avx512_vbmi,
 };
 
 struct Kernels {
@@ -69,7 +71,7 @@ struct Kernels {
 };
 
 // The kernels of this processor's best level, or of the level named by the environment
-// variable TALVEKKERNELS ("baseline", "avx2") when the processor has it; chosen once.
+// variable TALVEKKERNELS ("baseline", "avx2", "avx512vbmi") when the processor has it; chosen once.
 const Kernels& kernels();
 
 // The kernels of `level`, or null when this build or this processor lacks it.

@@ -21,7 +21,7 @@ using tvu::text::convert_same;
 using tvu::text::SameBytes;
 
 constexpr size_t longest = 260;
-constexpr size_t vector_bytes = 32;
+constexpr size_t vector_bytes = 64;  // the widest aligned vector of any level
 
 const SameBytes sets[] = {
     {0x7F, 0x100},  // ASCII
