@@ -51,21 +51,26 @@ constexpr bool bit(uint32_t word, int n) { return (word >> n & 1u) != 0; }
 }  // namespace
 
 ProcessorFeatures processor_features() {
-  if (cpuid(0, 0).eax < 7) return {false};
+  if (cpuid(0, 0).eax < 7) return {false, false};
   const CpuidWords basic = cpuid(1, 0);
   const bool popcnt = bit(basic.ecx, 23);
   const bool os_saves_state = bit(basic.ecx, 27);  // OSXSAVE: xgetbv may be used
   const bool avx = bit(basic.ecx, 28);
-  if (!popcnt || !os_saves_state || !avx) return {false};
+  if (!popcnt || !os_saves_state || !avx) return {false, false};
   // The SSE (bit 1) and AVX (bit 2) halves of the vector registers are both saved.
-  if ((saved_register_state() & 0x6) != 0x6) return {false};
+  if ((saved_register_state() & 0x6) != 0x6) return {false, false};
   const CpuidWords extended = cpuid(7, 0);
   const bool bmi1 = bit(extended.ebx, 3);
-  const bool avx2 = bit(extended.ebx, 5);
-  return {avx2 && bmi1};
+  const bool avx2 = bit(extended.ebx, 5) && bmi1;
+  // The mask registers (bit 5), the upper halves of the first sixteen 512-bit registers (bit 6)
+  // and the sixteen more (bit 7) are saved too.
+  const bool zmm_saved = (saved_register_state() & 0xE0) == 0xE0;
+  const bool avx512_vbmi = avx2 && zmm_saved && bit(extended.ebx, 16) && bit(extended.ebx, 30) &&
+                           bit(extended.ecx, 1);
+  return {avx2, avx512_vbmi};
 }
 #else
-ProcessorFeatures processor_features() { return {false}; }
+ProcessorFeatures processor_features() { return {false, false}; }
 #endif
 
 }  // namespace tvu::platform

@@ -7,6 +7,8 @@ namespace tvu::platform {
 
 struct ProcessorFeatures {
   bool avx2;  // AVX2 with BMI1 and POPCNT, and the 256-bit register state saved by the system
+  // AVX-512 F, BW and VBMI besides, and the mask and 512-bit register state saved by the system
+  bool avx512_vbmi;
 };
 
 // Asks the processor (cpuid, and xgetbv for the saved register state); no extension on

@@ -90,4 +90,12 @@ size_t baseline_narrow_run(const unichar* in, size_t limit, uint8_t* out, SameBy
 
 #endif
 
+size_t baseline_widen_mapped(const uint8_t* in, size_t limit, unichar* out, const uint8_t* map) {
+  return convert_mapped(in, limit, out, map);
+}
+
+size_t baseline_narrow_mapped(const unichar* in, size_t limit, uint8_t* out, const uint8_t* map) {
+  return convert_mapped(in, limit, out, map);
+}
+
 }  // namespace tvu::text

@@ -18,15 +18,35 @@ inline size_t convert_same(const In* in, size_t limit, Out* out, SameBytes same)
   return i;
 }
 
+// Converts elements from the start while `limit` allows and each is below 0x100 and has a
+// byte other than 0 in `map`; returns how many.
+template <class In, class Out>
+inline size_t convert_mapped(const In* in, size_t limit, Out* out, const uint8_t* map) {
+  size_t i = 0;
+  for (; i < limit; ++i) {
+    const uint32_t element = in[i];
+    if (element > 0xFF || map[element] == 0) break;
+    out[i] = map[element];
+  }
+  return i;
+}
+
+// The number of elements before the first one that starts an aligned vector of
+// `vector_bytes`, at most `limit`: the head that a level converts one at a time.
+template <class In>
+inline size_t head_before_vector(const In* in, size_t limit, size_t vector_bytes) {
+  const auto misalignment = reinterpret_cast<uintptr_t>(in) % vector_bytes;
+  const size_t head = misalignment == 0 ? 0 : (vector_bytes - misalignment) / sizeof(In);
+  return head < limit ? head : limit;
+}
+
 // Converts the elements before the first one that starts an aligned vector of
 // `vector_bytes` (at most `limit`) and sets `done` to their number; false when the run ends
 // among them.
 template <class In, class Out>
 inline bool convert_head(const In* in, size_t limit, Out* out, SameBytes same,
                          size_t vector_bytes, size_t& done) {
-  const auto misalignment = reinterpret_cast<uintptr_t>(in) % vector_bytes;
-  size_t head = misalignment == 0 ? 0 : (vector_bytes - misalignment) / sizeof(In);
-  if (head > limit) head = limit;
+  const size_t head = head_before_vector(in, limit, vector_bytes);
   done = convert_same(in, head, out, same);
   return done == head;
 }

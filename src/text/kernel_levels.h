@@ -31,6 +31,7 @@ namespace tvu::text {
 extern const Kernels baseline_kernels;
 #if TVU_TEXT_AVX2
 extern const Kernels avx2_kernels;
+extern const Kernels avx512_vbmi_kernels;
 #endif
 
 // A terminated input is measured and converted by the baseline a piece at a time, so that
@@ -52,6 +53,9 @@ size_t scalar_copy(unichar* dest, const unichar* src, size_t limit);
 // The baseline's runs of single bytes: SSE2 on x86-64, one element at a time elsewhere.
 size_t baseline_widen_run(const uint8_t* in, size_t limit, unichar* out, SameBytes same);
 size_t baseline_narrow_run(const unichar* in, size_t limit, uint8_t* out, SameBytes same);
+// The baseline's lookups through a map of bytes: one element at a time.
+size_t baseline_widen_mapped(const uint8_t* in, size_t limit, unichar* out, const uint8_t* map);
+size_t baseline_narrow_mapped(const unichar* in, size_t limit, uint8_t* out, const uint8_t* map);
 
 Transcoded baseline_terminated_utf8_to_utf16(const uint8_t* in, size_t in_limit, unichar* out,
                                              size_t out_room);

@@ -20,6 +20,8 @@ const Kernels baseline_kernels = {
     scalar_copy,
     baseline_widen_run,
     baseline_narrow_run,
+    baseline_widen_mapped,
+    baseline_narrow_mapped,
 };
 
 namespace {
@@ -27,7 +29,9 @@ namespace {
 constexpr struct {
   KernelLevel level;
   const char* name;
-} level_names[] = {{KernelLevel::baseline, "baseline"}, {KernelLevel::avx2, "avx2"}};
+} level_names[] = {{KernelLevel::baseline, "baseline"},
+                   {KernelLevel::avx2, "avx2"},
+                   {KernelLevel::avx512_vbmi, "avx512vbmi"}};
 
 // Filled once, by the first caller that finds it empty; constant-initialised to null, so
 // that no code runs before that.
@@ -37,7 +41,8 @@ std::atomic<const Kernels*> chosen{nullptr};
 // can hold a process to a lower level, never to one the processor lacks.
 const Kernels* choose() {
   const Kernels* best = &baseline_kernels;
-  if (const Kernels* avx2 = kernels_at(KernelLevel::avx2)) best = avx2;
+  for (const auto& entry : level_names)
+    if (const Kernels* level = kernels_at(entry.level)) best = level;  // from the lowest up
   char name[16];
   const uint32_t length = platform::get_environment("TALVEKKERNELS", name, sizeof name);
   if (length == 0 || length >= sizeof name) return best;
@@ -57,6 +62,12 @@ const Kernels* kernels_at(KernelLevel level) {
     case KernelLevel::avx2:
 #if TVU_TEXT_AVX2
       return platform::processor_features().avx2 ? &avx2_kernels : nullptr;
+#else
+      return nullptr;
+#endif
+    case KernelLevel::avx512_vbmi:
+#if TVU_TEXT_AVX2
+      return platform::processor_features().avx512_vbmi ? &avx512_vbmi_kernels : nullptr;
 #else
       return nullptr;
 #endif

@@ -24,6 +24,8 @@ struct SameBytes {
 enum class KernelLevel : uint8_t {
   baseline,  // SSE2 on x86-64, portable code elsewhere
   avx2,      // 32-byte steps; x86-64 processors with AVX2
+  // The AVX2 kernels, and 64-byte lookups through a map of bytes; processors with AVX-512 VBMI
+  avx512_vbmi,
 };
 
 struct Kernels {
@@ -59,10 +61,17 @@ struct Kernels {
   // vector that holds it, but nothing past that.
   size_t (*widen_run)(const uint8_t* in, size_t limit, unichar* out, SameBytes same);
   size_t (*narrow_run)(const unichar* in, size_t limit, uint8_t* out, SameBytes same);
+
+  // Elements looked up in `map`, 256 bytes by element value with map[0] == 0, both ways:
+  // converts elements from the input's start while `limit` allows and each (below 0x100,
+  // from UTF-16) has a byte other than 0 in `map`, and returns how many. A 0 in `map` ends
+  // the run, the terminator among them; it is read as the runs above read.
+  size_t (*widen_mapped)(const uint8_t* in, size_t limit, unichar* out, const uint8_t* map);
+  size_t (*narrow_mapped)(const unichar* in, size_t limit, uint8_t* out, const uint8_t* map);
 };
 
 // The kernels of this processor's best level, or of the level named by the environment
-// variable TALVEKKERNELS ("baseline", "avx2") when the processor has it; chosen once.
+// variable TALVEKKERNELS ("baseline", "avx2", "avx512vbmi") when the processor has it; chosen once.
 const Kernels& kernels();
 
 // The kernels of `level`, or null when this build or this processor lacks it.

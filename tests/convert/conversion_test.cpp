@@ -322,7 +322,7 @@ TEST(ConversionRows, LongTextsAgreeWithCharacterByCharacter) {
 TEST(ConversionRows, UnmappedElementsAroundTheRunsAndTheMap) {
   constexpr size_t length = 700;
   constexpr size_t places[] = {0, 1, 8, 100, 255, 256, 257, 300, 511, 699};
-  for (int32_t id : {0, 1, 1251, 1252, 1047}) {
+  for (int32_t id : {0, 1, 1251, 1252, 1047, 870}) {
     Handle h, stopping;
     ASSERT_EQ(uniconv_HandleGet(id, h.out()), UNIRC_OK);
     ASSERT_EQ(uniconv_HandleGet(id, stopping.out()), UNIRC_OK);

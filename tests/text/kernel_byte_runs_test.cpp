@@ -1,9 +1,11 @@
-// The runs of single bytes and units of the same value of every level against the element
-// at a time definition: same count and output for runs ended at every offset up to a few
-// hundred elements by an element outside the run, by the terminator or by the limit, at every
-// alignment of the input, for sets of one range and of two, and before a guard page.
+// The runs of single bytes and units of the same value, and the lookups through a map of
+// bytes, of every level against the element at a time definition: same count and output for
+// runs ended at every offset up to a few hundred elements by an element outside the run, by
+// the terminator or by the limit, at every alignment of the input, for sets of one range and
+// of two, for maps full and with holes, and before a guard page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -14,11 +16,12 @@
 namespace {
 
 using kernel_test::EveryLevel;
+using tvu::text::convert_mapped;
 using tvu::text::convert_same;
 using tvu::text::SameBytes;
 
 constexpr size_t longest = 260;
-constexpr size_t vector_bytes = 32;
+constexpr size_t vector_bytes = 64;  // the widest aligned vector of any level
 
 const SameBytes sets[] = {
     {0x7F, 0x100},  // ASCII
@@ -43,11 +46,12 @@ void split(SameBytes same, std::vector<Element>& inside, std::vector<Element>& o
 
 enum class End { outside, terminator, limit };
 
-template <class In, class Out>
-void expect_runs_alike(size_t (*kernel)(const In*, size_t, Out*, SameBytes), SameBytes same,
-                       std::mt19937& random) {
-  std::vector<In> inside, outside;
-  split(same, inside, outside);
+// `run(in, limit, out)` of a kernel against `reference(in, limit, out)` over texts of the
+// elements `inside`, each run ended by one of `outside` (which leaves 0 out), the terminator
+// or the limit.
+template <class In, class Out, class Run, class Reference>
+void expect_runs_alike(Run run, Reference reference, const std::vector<In>& inside,
+                       const std::vector<In>& outside, std::mt19937& random) {
   // Where the set is empty every element ends the run at once.
   const std::vector<In>& filling = inside.empty() ? outside : inside;
   constexpr size_t step = vector_bytes / sizeof(In);
@@ -68,8 +72,8 @@ void expect_runs_alike(size_t (*kernel)(const In*, size_t, Out*, SameBytes), Sam
         const size_t out_shift = at % 8;
         std::vector<Out> mine(out_shift + longest + 8, static_cast<Out>(0xEE));
         std::vector<Out> scalar = mine;
-        ASSERT_EQ(kernel(text, limit, mine.data() + out_shift, same),
-                  convert_same(text, limit, scalar.data() + out_shift, same))
+        ASSERT_EQ(run(text, limit, mine.data() + out_shift),
+                  reference(text, limit, scalar.data() + out_shift))
             << "shift " << shift << " at " << at << " end " << static_cast<int>(end);
         ASSERT_EQ(mine, scalar) << "shift " << shift << " at " << at << " end "
                                 << static_cast<int>(end);
@@ -79,25 +83,89 @@ void expect_runs_alike(size_t (*kernel)(const In*, size_t, Out*, SameBytes), Sam
   }
 }
 
+template <class In, class Out>
+void expect_same_runs_alike(size_t (*kernel)(const In*, size_t, Out*, SameBytes),
+                            SameBytes same, std::mt19937& random) {
+  std::vector<In> inside, outside;
+  split(same, inside, outside);
+  expect_runs_alike<In, Out>(
+      [&](const In* in, size_t limit, Out* out) { return kernel(in, limit, out, same); },
+      [&](const In* in, size_t limit, Out* out) { return convert_same(in, limit, out, same); },
+      inside, outside, random);
+}
+
+// Maps of every byte value to a byte, 0 for none: a permutation of the bytes 1..0xFF (as an
+// EBCDIC set maps them), one with a hole in each sixteen, one that maps a single byte.
+std::vector<std::vector<uint8_t>> maps(std::mt19937& random) {
+  std::vector<uint8_t> permutation(256);
+  for (size_t b = 0; b < 256; ++b) permutation[b] = static_cast<uint8_t>(b);
+  std::shuffle(permutation.begin() + 1, permutation.end(), random);
+  std::vector<uint8_t> holes = permutation;
+  for (size_t h = 0; h < 16; ++h) holes[16 * h + (5 * h + 3) % 16] = 0;
+  std::vector<uint8_t> single(256, 0);
+  single[0xC1] = 0x41;
+  return {permutation, holes, single};
+}
+
+// The elements a map converts and the others (0 left out); among the units the map does not
+// convert are some whose low byte it maps.
+template <class Element>
+void split(const std::vector<uint8_t>& map, std::vector<Element>& inside,
+           std::vector<Element>& outside) {
+  for (uint32_t e = 1; e < 0x100; ++e)
+    (map[e] != 0 ? inside : outside).push_back(static_cast<Element>(e));
+  if constexpr (sizeof(Element) == 2) {
+    constexpr unichar wide[] = {0x1C1, 0x100, 0x2041, 0xD8C1, 0xFFFF};
+    outside.insert(outside.end(), std::begin(wide), std::end(wide));
+  }
+}
+
+template <class In, class Out>
+void expect_mapped_runs_alike(size_t (*kernel)(const In*, size_t, Out*, const uint8_t*),
+                              const std::vector<uint8_t>& map, std::mt19937& random) {
+  std::vector<In> inside, outside;
+  split(map, inside, outside);
+  expect_runs_alike<In, Out>(
+      [&](const In* in, size_t limit, Out* out) { return kernel(in, limit, out, map.data()); },
+      [&](const In* in, size_t limit, Out* out) {
+        return convert_mapped(in, limit, out, map.data());
+      },
+      inside, outside, random);
+}
+
 using ByteRuns = EveryLevel;
 
 TEST_P(ByteRuns, WidenedRunsEndedAtEveryOffset) {
   std::mt19937 random(31);
   for (const SameBytes& same : sets)
-    ASSERT_NO_FATAL_FAILURE(expect_runs_alike(kernels().widen_run, same, random))
+    ASSERT_NO_FATAL_FAILURE(expect_same_runs_alike(kernels().widen_run, same, random))
         << "set " << same.low_end << " " << same.high_start;
 }
 
 TEST_P(ByteRuns, NarrowedRunsEndedAtEveryOffset) {
   std::mt19937 random(32);
   for (const SameBytes& same : sets)
-    ASSERT_NO_FATAL_FAILURE(expect_runs_alike(kernels().narrow_run, same, random))
+    ASSERT_NO_FATAL_FAILURE(expect_same_runs_alike(kernels().narrow_run, same, random))
         << "set " << same.low_end << " " << same.high_start;
+}
+
+TEST_P(ByteRuns, WidenedLookupsEndedAtEveryOffset) {
+  std::mt19937 random(33);
+  for (const std::vector<uint8_t>& map : maps(random))
+    ASSERT_NO_FATAL_FAILURE(expect_mapped_runs_alike(kernels().widen_mapped, map, random));
+}
+
+TEST_P(ByteRuns, NarrowedLookupsEndedAtEveryOffset) {
+  std::mt19937 random(34);
+  for (const std::vector<uint8_t>& map : maps(random))
+    ASSERT_NO_FATAL_FAILURE(expect_mapped_runs_alike(kernels().narrow_mapped, map, random));
 }
 
 // Every alignment of the input's start comes up as the length grows.
 TEST_P(ByteRuns, TerminatorBeforeTheGuardPage) {
   const SameBytes latin1{0xFF, 0x100};
+  uint8_t identity[256];
+  for (size_t b = 0; b < 256; ++b) identity[b] = static_cast<uint8_t>(b);
   for (size_t length = 0; length <= 100; ++length) {
     std::vector<uint8_t> bytes(length, 0xE9);
     std::vector<unichar> units(length, 0xE9);
@@ -112,12 +180,21 @@ TEST_P(ByteRuns, TerminatorBeforeTheGuardPage) {
     EXPECT_EQ(kernels().narrow_run(guarded_units.data(), SIZE_MAX, narrow.data(), latin1), length);
     EXPECT_EQ(wide, units);  // the element after the run is left as it was: 0
     EXPECT_EQ(narrow, bytes);
+    EXPECT_EQ(kernels().widen_mapped(guarded_bytes.data(), SIZE_MAX, wide.data(), identity),
+              length);
+    EXPECT_EQ(kernels().narrow_mapped(guarded_units.data(), SIZE_MAX, narrow.data(), identity),
+              length);
+    EXPECT_EQ(wide, units);
+    EXPECT_EQ(narrow, bytes);
     // Without a terminator, read only as far as the limit.
     const PageEnd<uint8_t> counted_bytes(bytes.data(), length);
     const PageEnd<unichar> counted_units(units.data(), length);
     ASSERT_TRUE(counted_bytes.ok() && counted_units.ok());
     EXPECT_EQ(kernels().widen_run(counted_bytes.data(), length, wide.data(), latin1), length);
     EXPECT_EQ(kernels().narrow_run(counted_units.data(), length, narrow.data(), latin1), length);
+    EXPECT_EQ(kernels().widen_mapped(counted_bytes.data(), length, wide.data(), identity), length);
+    EXPECT_EQ(kernels().narrow_mapped(counted_units.data(), length, narrow.data(), identity),
+              length);
   }
 }
 

@@ -22,6 +22,12 @@ TEST(KernelChoice, OnlyLevelsTheProcessorHasAreOffered) {
   if (avx2) {
     EXPECT_EQ(kernels_at(KernelLevel::avx2)->level, KernelLevel::avx2);
   }
+  const bool avx512 = TVU_TEXT_AVX2 && tvu::platform::processor_features().avx512_vbmi;
+  EXPECT_EQ(kernels_at(KernelLevel::avx512_vbmi) != nullptr, avx512);
+  if (avx512) {
+    EXPECT_EQ(kernels_at(KernelLevel::avx512_vbmi)->level, KernelLevel::avx512_vbmi);
+    EXPECT_TRUE(avx2) << "the level above has the one below";
+  }
 }
 
 TEST(KernelChoice, TheChosenLevelIsOneTheProcessorHas) {
@@ -32,6 +38,7 @@ TEST(KernelChoice, TheChosenLevelIsOneTheProcessorHas) {
 
 // The best level there is.
 KernelLevel best_level() {
+  if (kernels_at(KernelLevel::avx512_vbmi) != nullptr) return KernelLevel::avx512_vbmi;
   return kernels_at(KernelLevel::avx2) != nullptr ? KernelLevel::avx2 : KernelLevel::baseline;
 }
 
@@ -50,7 +57,8 @@ TEST(KernelChoice, TheEnvironmentCanOnlyNameALevelTheProcessorHas) {
   run_in_fresh_process([] {
     // Where the processor lacks AVX2 the best level it has is chosen instead.
     EnvironmentGuard::set("TALVEKKERNELS", "avx2");
-    SCENARIO_CHECK(kernels().level == best_level());
+    SCENARIO_CHECK(kernels().level ==
+                   (kernels_at(KernelLevel::avx2) != nullptr ? KernelLevel::avx2 : best_level()));
   });
   run_in_fresh_process([] {
     EnvironmentGuard::set("TALVEKKERNELS", "avx512");

@@ -23,10 +23,16 @@ using tvu::text::Kernels;
 using tvu::text::Stop;
 using tvu::text::Transcoded;
 
-inline constexpr KernelLevel all_levels[] = {KernelLevel::baseline, KernelLevel::avx2};
+inline constexpr KernelLevel all_levels[] = {KernelLevel::baseline, KernelLevel::avx2,
+                                              KernelLevel::avx512_vbmi};
 
 inline std::string level_name(const ::testing::TestParamInfo<KernelLevel>& info) {
-  return info.param == KernelLevel::baseline ? "baseline" : "avx2";
+  switch (info.param) {
+    case KernelLevel::baseline: return "baseline";
+    case KernelLevel::avx2: return "avx2";
+    case KernelLevel::avx512_vbmi: return "avx512vbmi";
+  }
+  return "unknown";
 }
 
 // A test for each level; skipped where the processor or the build lacks the level.

@@ -10,6 +10,9 @@ and writes ebcdic_single_byte_tables.cpp with, per table:
 - a to-Unicode array of 256 units by byte (0 = unmapped): bytes 0x00..0x3F from
   the EBCDIC control table (1047 with the targets of 0x15 and 0x25 exchanged),
   bytes 0x40..0xFF from the mapping file;
+- where every unit the table maps, either way, lies below U+0100, the
+  to-Unicode array as bytes, for the converters' lookups a vector at a time
+  (otherwise none);
 - a from-Unicode page index of 256 page numbers by the unit's high byte into one
   pool of 256-byte pages shared by every table (page 0 maps nothing, a zero
   byte is unmapped).  The controls map back through the inverse of the control
@@ -135,7 +138,8 @@ def generate(data):
                 pool_number[page] = len(pool)
                 pool.append(page)
             page_index[high] = pool_number[page]
-        tables.append((suffix, file, to_unicode, page_index))
+        below_0x100 = max(to_unicode) <= 0xFF and max(from_unicode) <= 0xFF
+        tables.append((suffix, file, to_unicode, page_index, below_0x100))
     if len(pool) > 256:
         raise GenerationError("more than 256 distinct from-Unicode pages")
 
@@ -151,7 +155,7 @@ def generate(data):
         out.append(f"    // page {number}")
         out.append(hex_rows(list(page), 2))
     out.append("};")
-    for suffix, file, to_unicode, page_index in tables:
+    for suffix, file, to_unicode, page_index, below_0x100 in tables:
         out += ["",
                 f"// {file}",
                 f"constexpr uint16_t to_unicode_{suffix}[256] = {{",
@@ -160,10 +164,16 @@ def generate(data):
                 f"constexpr uint8_t page_index_{suffix}[256] = {{",
                 hex_rows(page_index, 2),
                 "};"]
+        if below_0x100:
+            out += [f"constexpr uint8_t to_unicode_bytes_{suffix}[256] = {{",
+                    hex_rows(to_unicode, 2),
+                    "};"]
     out += ["", "}  // namespace", ""]
-    for suffix, _, _, _ in tables:
+    for suffix, _, _, _, below_0x100 in tables:
+        as_bytes = f"to_unicode_bytes_{suffix}" if below_0x100 else "nullptr"
         out.append(f"constexpr SingleByteTable ebcdic_table_{suffix} = "
-                   f"{{to_unicode_{suffix}, page_index_{suffix}, from_unicode_pages}};")
+                   f"{{to_unicode_{suffix}, {as_bytes}, page_index_{suffix}, "
+                   f"from_unicode_pages}};")
     out += ["", "}  // namespace tvu::convert", ""]
     return {OUTPUT: "\n".join(out)}
 

@@ -17,9 +17,9 @@ int32_t latin1_from_unicode(uint8_t* output, int32_t output_size, const unichar*
 // Every byte, 0x80..0xFF included, becomes the unit of the same value.
 int32_t widen_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
                          const uint8_t** stop, int32_t* count, const Converter& converter) {
-  SingleByteLoop<uint8_t, unichar> loop(output, output_size, input, stop, count, converter,
-                                        replacement_unit);
-  return *loop.convert(SIZE_MAX, text::SameBytes{0xFF, 0x100}, widen_run,
+  SingleByteLoop<uint8_t, unichar> loop(output, output_size, input, stop, count,
+                                        converter.stops_at_unmapped(), replacement_unit);
+  return *loop.convert(SIZE_MAX, widen_run(text::SameBytes{0xFF, 0x100}),
                        [](uint32_t b) { return b; });
 }
 

@@ -1,15 +1,21 @@
 #include "convert/families/ebcdic_single_byte.h"
 
+#include "convert/families/single_byte_runs.h"
 #include "text/terminated_strings.h"
 
 namespace tvu::convert {
 
-// The tables map U+0000 and byte 0 to 0, so one test per character finds both the end of
-// the input and an unmapped character.
-int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
-                                        const unichar** stop, int32_t* count,
-                                        const SingleByteTable& table,
-                                        const Substitutes& substitutes) {
+// The tables map U+0000 and byte 0 to 0, so one test per character, or the lookups that end
+// at an element without mapping, find both the end of the input and an unmapped character.
+// A table whose units all lie below U+0100 runs the single-byte loops over the text layer's
+// lookups a vector at a time; any other table one element at a time (from UTF-16) or eight
+// at a time over the measured input (to UTF-16), since its texts switch between the two
+// ranges too often for the vector steps to pay.
+namespace {
+
+int32_t narrow_one_at_a_time(uint8_t* output, int32_t output_size, const unichar* input,
+                             const unichar** stop, int32_t* count, const SingleByteTable& table,
+                             const Substitutes& substitutes) {
   const SingleByteTable pages = table;
   const auto room = static_cast<size_t>(output_size - 1);
   bool substituted = false;
@@ -34,10 +40,9 @@ int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, co
 }
 
 // The input's length is found first, so that the bytes can be read eight at a time.
-int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
-                                      const uint8_t** stop, int32_t* count,
-                                      const SingleByteTable& table,
-                                      const Substitutes& substitutes) {
+int32_t widen_measured(unichar* output, int32_t output_size, const uint8_t* input,
+                       const uint8_t** stop, int32_t* count, const SingleByteTable& table,
+                       const Substitutes& substitutes) {
   const uint16_t* const to_unicode = table.to_unicode;
   const size_t length = text::terminated_length(input, static_cast<size_t>(output_size - 1));
   bool substituted = false;
@@ -75,6 +80,44 @@ int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, cons
   }
   if (i == length && input[i] != 0) why = Stop::output_full;
   return end_conversion(output, output + i, input + i, stop, count, why, substituted);
+}
+
+}  // namespace
+
+// Every unit from U+0100 up is unmapped in a table of bytes below U+0100: the lookups in the
+// table's first page stop at it, and the loop substitutes it.
+int32_t ebcdic_single_byte_from_unicode(uint8_t* output, int32_t output_size, const unichar* input,
+                                        const unichar** stop, int32_t* count,
+                                        const SingleByteTable& table,
+                                        const Substitutes& substitutes) {
+  if (table.to_unicode_bytes == nullptr)
+    return narrow_one_at_a_time(output, output_size, input, stop, count, table, substitutes);
+  SingleByteLoop<unichar, uint8_t> loop(output, output_size, input, stop, count,
+                                        substitutes.stop_at_unmapped, substitutes.byte);
+  const uint8_t* const low_units = bytes_of_low_units(table);
+  return *loop.convert(
+      SIZE_MAX,
+      [low_units](const unichar* in, size_t limit, uint8_t* out) {
+        return text::kernels().narrow_mapped(in, limit, out, low_units);
+      },
+      [&table](uint32_t c) { return uint32_t{byte_of_unit(table, c)}; });
+}
+
+int32_t ebcdic_single_byte_to_unicode(unichar* output, int32_t output_size, const uint8_t* input,
+                                      const uint8_t** stop, int32_t* count,
+                                      const SingleByteTable& table,
+                                      const Substitutes& substitutes) {
+  const uint8_t* const as_bytes = table.to_unicode_bytes;
+  if (as_bytes == nullptr)
+    return widen_measured(output, output_size, input, stop, count, table, substitutes);
+  SingleByteLoop<uint8_t, unichar> loop(output, output_size, input, stop, count,
+                                        substitutes.stop_at_unmapped, replacement_unit);
+  return *loop.convert(
+      SIZE_MAX,
+      [as_bytes](const uint8_t* in, size_t limit, unichar* out) {
+        return text::kernels().widen_mapped(in, limit, out, as_bytes);
+      },
+      [as_bytes](uint32_t b) { return uint32_t{as_bytes[b]}; });
 }
 
 }  // namespace tvu::convert

@@ -4,17 +4,24 @@
 namespace tvu::convert {
 
 // A built-in single-byte EBCDIC table. Bytes map to units through a 256-unit array (the
-// controls 0x00..0x3F included, 0 = unmapped); units map to bytes through a page number per
-// high byte into a pool of 256-byte pages (page 0 maps nothing, a zero byte is unmapped), so
-// both directions are direct array steps.
+// controls 0x00..0x3F included, 0 = unmapped), which a table whose units all lie below
+// U+0100, both ways, has as bytes too, for the lookups a vector at a time; units map to bytes
+// through a page number per high byte into a pool of 256-byte pages (page 0 maps nothing, a
+// zero byte is unmapped), so both directions are direct array steps.
 struct SingleByteTable {
   const uint16_t* to_unicode;
+  const uint8_t* to_unicode_bytes;  // null when the table maps a unit from U+0100 up
   const uint8_t* page_of_high_byte;
   const uint8_t* pages;
 };
 
 inline uint16_t unit_of_byte(const SingleByteTable& table, uint8_t byte) {
   return table.to_unicode[byte];
+}
+
+// The bytes of the units U+0000..U+00FF (0 = none).
+inline const uint8_t* bytes_of_low_units(const SingleByteTable& table) {
+  return table.pages + (uint32_t{table.page_of_high_byte[0]} << 8);
 }
 
 // The byte of a UTF-16 unit, 0 when the table has none.

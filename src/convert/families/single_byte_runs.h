@@ -46,19 +46,20 @@ template <class In, class Out>
 class SingleByteLoop {
  public:
   SingleByteLoop(Out* output, int32_t output_size, const In* input, const In** stop,
-                 int32_t* count, const Converter& converter, Out substitute)
+                 int32_t* count, bool stops_at_unmapped, Out substitute)
       : output_(output), room_(static_cast<size_t>(output_size - 1)), input_(input),
-        stop_(stop), count_(count), converter_(converter), substitute_(substitute) {}
+        stop_(stop), count_(count), stops_at_unmapped_(stops_at_unmapped),
+        substitute_(substitute) {}
 
   // Goes on until the conversion ends (giving its result) or `until` elements are done
-  // (giving nothing): elements in `same` a run at a time by `run(in, limit, out, same)`, every
-  // other one through `target(element)`, 0 when it has none.
+  // (giving nothing): elements a run at a time by `run(in, limit, out)`, which gives how many
+  // it converted, every other one through `target(element)`, 0 when it has none.
   template <class Run, class Target>
-  std::optional<int32_t> convert(size_t until, text::SameBytes same, Run run, Target target) {
+  std::optional<int32_t> convert(size_t until, Run run, Target target) {
     const size_t end = until < room_ ? until : room_;
     size_t one_at_a_time = first_span;
     while (true) {
-      const size_t ran = run(input_ + at_, end - at_, output_ + at_, same);
+      const size_t ran = run(input_ + at_, end - at_, output_ + at_);
       at_ += ran;
       // After a long run the next element is likely a lone one; after a short one, more of
       // them follow.
@@ -79,7 +80,7 @@ class SingleByteLoop {
           uint32_t value = target(element);
           if (value == 0) {
             substituted_ = true;
-            if (converter_.stops_at_unmapped()) return finish(Stop::unmapped);
+            if (stops_at_unmapped_) return finish(Stop::unmapped);
             value = substitute_;
           }
           output_[at_] = static_cast<Out>(value);
@@ -126,17 +127,22 @@ class SingleByteLoop {
   const In* input_;
   const In** stop_;
   int32_t* count_;
-  const Converter& converter_;
+  bool stops_at_unmapped_;
   Out substitute_;
   size_t at_ = 0;
   bool substituted_ = false;
 };
 
-inline size_t narrow_run(const unichar* in, size_t limit, uint8_t* out, text::SameBytes same) {
-  return text::kernels().narrow_run(in, limit, out, same);
+// The runs of `same` as the text layer's kernels convert them.
+inline auto narrow_run(text::SameBytes same) {
+  return [same](const unichar* in, size_t limit, uint8_t* out) {
+    return text::kernels().narrow_run(in, limit, out, same);
+  };
 }
-inline size_t widen_run(const uint8_t* in, size_t limit, unichar* out, text::SameBytes same) {
-  return text::kernels().widen_run(in, limit, out, same);
+inline auto widen_run(text::SameBytes same) {
+  return [same](const uint8_t* in, size_t limit, unichar* out) {
+    return text::kernels().widen_run(in, limit, out, same);
+  };
 }
 
 // From UTF-16 through a map of the units below 0x100, for tables; other units go through
@@ -146,16 +152,17 @@ template <class Lookup>
 int32_t narrow_runs(uint8_t* output, int32_t output_size, const unichar* input,
                     const unichar** stop, int32_t* count, const Converter& converter,
                     ByteMap& map, Lookup lookup) {
-  SingleByteLoop<unichar, uint8_t> loop(output, output_size, input, stop, count, converter,
+  SingleByteLoop<unichar, uint8_t> loop(output, output_size, input, stop, count,
+                                        converter.stops_at_unmapped(),
                                         converter.substitution_byte());
-  if (const auto short_input = loop.convert(map_worth, no_same_bytes, narrow_run, lookup))
+  if (const auto short_input = loop.convert(map_worth, narrow_run(no_same_bytes), lookup))
     return *short_input;
   for (uint32_t u = 0; u < 256; ++u)
     map.of[u] = static_cast<uint8_t>(lookup(static_cast<unichar>(u)));
   const auto through_map = [&map, &lookup](uint32_t c) {
     return c < 0x100 ? map.of[c] : lookup(static_cast<unichar>(c));
   };
-  return *loop.convert(SIZE_MAX, same_bytes_of(map), narrow_run, through_map);
+  return *loop.convert(SIZE_MAX, narrow_run(same_bytes_of(map)), through_map);
 }
 
 // From UTF-16 for a set that holds exactly the units up to `highest` (0x7F or 0xFF).
@@ -163,9 +170,10 @@ template <unichar highest>
 int32_t narrow_range(uint8_t* output, int32_t output_size, const unichar* input,
                      const unichar** stop, int32_t* count, const Converter& converter) {
   static_assert(highest == 0x7F || highest == 0xFF);
-  SingleByteLoop<unichar, uint8_t> loop(output, output_size, input, stop, count, converter,
+  SingleByteLoop<unichar, uint8_t> loop(output, output_size, input, stop, count,
+                                        converter.stops_at_unmapped(),
                                         converter.substitution_byte());
-  return *loop.convert(SIZE_MAX, text::SameBytes{highest, 0x100}, narrow_run,
+  return *loop.convert(SIZE_MAX, narrow_run(text::SameBytes{highest, 0x100}),
                        [](uint32_t c) { return c <= highest ? c : 0u; });
 }
 
@@ -174,13 +182,13 @@ template <class UnitOf>
 int32_t widen_runs(unichar* output, int32_t output_size, const uint8_t* input,
                    const uint8_t** stop, int32_t* count, const Converter& converter,
                    UnitOf unit_of) {
-  SingleByteLoop<uint8_t, unichar> loop(output, output_size, input, stop, count, converter,
-                                        replacement_unit);
-  if (const auto short_input = loop.convert(map_worth, no_same_bytes, widen_run, unit_of))
+  SingleByteLoop<uint8_t, unichar> loop(output, output_size, input, stop, count,
+                                        converter.stops_at_unmapped(), replacement_unit);
+  if (const auto short_input = loop.convert(map_worth, widen_run(no_same_bytes), unit_of))
     return *short_input;
   UnitMap map;
   for (uint32_t b = 0; b < 256; ++b) map.of[b] = unit_of(b);
-  return *loop.convert(SIZE_MAX, same_bytes_of(map), widen_run,
+  return *loop.convert(SIZE_MAX, widen_run(same_bytes_of(map)),
                        [&map](uint32_t b) { return map.of[b]; });
 }
 

@@ -25,6 +25,11 @@ TVU_AVX2 TVU_READS_PAST_TERMINATOR inline __m256i aligned_vector(uintptr_t block
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
 }
 
+// The aligned 16 bytes at `half`, one half of such a vector, in both lanes.
+TVU_AVX2 TVU_READS_PAST_TERMINATOR inline __m256i aligned_half_twice(uintptr_t half) {
+  return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(half)));
+}
+
 // Two mask bits for each 16-bit lane of v that is 0 (or one for each 8-bit lane).
 template <class Unit>
 TVU_AVX2 inline uint32_t zeros_in(__m256i v) {
@@ -51,9 +56,12 @@ TVU_AVX2 inline void store_widened(unichar* o, __m256i v) {
   store256(o + 16, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)));
 }
 
-// The 32 units of a and b, each below 0x100, as 32 bytes at o.
+// The 32 units of a and b, each below 0x100, as 32 bytes in order.
+TVU_AVX2 inline __m256i narrowed(__m256i a, __m256i b) {
+  return _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
+}
 TVU_AVX2 inline void store_narrowed(uint8_t* o, __m256i a, __m256i b) {
-  store256(o, _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
+  store256(o, narrowed(a, b));
 }
 
 // A terminated input (ended by its first 0 unit, or after `limit` units) seen as far as it is
