@@ -5,15 +5,15 @@
 namespace talvek_uni {
 namespace {
 
-const OptionSpec* find_long(std::span<const OptionSpec> specs, const std::string& name) {
-  for (const OptionSpec& spec : specs)
-    if (name == spec.long_name) return &spec;
+const OptionRule* find_long(std::span<const OptionRule> rules, const std::string& name) {
+  for (const OptionRule& rule : rules)
+    if (name == rule.long_name) return &rule;
   return nullptr;
 }
 
-const OptionSpec* find_short(std::span<const OptionSpec> specs, char name) {
-  for (const OptionSpec& spec : specs)
-    if (spec.short_name != 0 && spec.short_name == name) return &spec;
+const OptionRule* find_short(std::span<const OptionRule> rules, char name) {
+  for (const OptionRule& rule : rules)
+    if (rule.short_name != 0 && rule.short_name == name) return &rule;
   return nullptr;
 }
 
@@ -26,7 +26,7 @@ std::optional<std::string> ParsedArguments::value(const std::string& long_name) 
 }
 
 ParsedArguments parse_arguments(const std::vector<std::string>& arguments,
-                                std::span<const OptionSpec> specs) {
+                                std::span<const OptionRule> rules) {
   ParsedArguments parsed;
   bool options_end = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -51,21 +51,21 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments,
     } else if (argument.size() > 2) {
       attached = argument.substr(2);
     }
-    const OptionSpec* spec = is_long ? find_long(specs, name) : find_short(specs, name[0]);
-    if (spec == nullptr) fail_usage("unknown option " + (is_long ? "--" + name : "-" + name));
+    const OptionRule* rule = is_long ? find_long(rules, name) : find_short(rules, name[0]);
+    if (rule == nullptr) fail_usage("unknown option " + (is_long ? "--" + name : "-" + name));
     std::string value;
-    if (spec->takes_value) {
+    if (rule->takes_value) {
       if (attached) {
         value = *attached;
       } else if (i + 1 < arguments.size()) {
         value = arguments[++i];
       } else {
-        fail_usage(std::string("option --") + spec->long_name + " needs a value");
+        fail_usage(std::string("option --") + rule->long_name + " needs a value");
       }
     } else if (attached) {
-      fail_usage(std::string("option --") + spec->long_name + " takes no value");
+      fail_usage(std::string("option --") + rule->long_name + " takes no value");
     }
-    parsed.options_[spec->long_name] = value;
+    parsed.options_[rule->long_name] = value;
   }
   return parsed;
 }

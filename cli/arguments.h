@@ -10,7 +10,7 @@
 
 namespace talvek_uni {
 
-struct OptionSpec {
+struct OptionRule {
   const char* long_name;  // without the dashes
   char short_name;        // 0 for none
   bool takes_value;
@@ -24,14 +24,14 @@ class ParsedArguments {
 
  private:
   friend ParsedArguments parse_arguments(const std::vector<std::string>&,
-                                         std::span<const OptionSpec>);
+                                         std::span<const OptionRule>);
   std::map<std::string, std::string> options_;
   std::vector<std::string> operands_;
 };
 
 // Fails with a usage fault on an option the command does not know or a missing value.
 ParsedArguments parse_arguments(const std::vector<std::string>& arguments,
-                                std::span<const OptionSpec> specs);
+                                std::span<const OptionRule> rules);
 
 // Fails with a usage fault unless the operand count lies in [least, most].
 void expect_operands(const ParsedArguments& parsed, size_t least, size_t most, const char* what);

@@ -10,7 +10,7 @@
 namespace talvek_uni {
 namespace {
 
-constexpr OptionSpec options[] = {{"output", 'o', true}};
+constexpr OptionRule options[] = {{"output", 'o', true}};
 
 enum class Format { rcsu, compact };
 

@@ -11,7 +11,7 @@
 namespace talvek_uni {
 namespace {
 
-constexpr OptionSpec options[] = {
+constexpr OptionRule options[] = {
     {"from", 'f', true},  {"to", 't', true},      {"output", 'o', true},
     {"strict", 0, false}, {"fallback", 0, false},
 };

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr OptionSpec lookup_options[] = {{"section", 's', true}, {"number", 'n', false}};
+constexpr OptionRule lookup_options[] = {{"section", 's', true}, {"number", 'n', false}};
 
 Units terminated(const std::string& text, const std::string& where) {
   Units units = units_of_utf8(text, where);

@@ -11,7 +11,7 @@
 namespace talvek_uni {
 namespace {
 
-constexpr OptionSpec options[] = {{"form", 0, true}};
+constexpr OptionRule options[] = {{"form", 0, true}};
 
 struct FormName {
   const char* name;

@@ -14,9 +14,9 @@
 namespace talvek_uni {
 namespace {
 
-constexpr OptionSpec sort_options[] = {
+constexpr OptionRule sort_options[] = {
     {"collation", 'c', true}, {"keys", 0, false}, {"list", 0, false}};
-constexpr OptionSpec compare_options[] = {{"collation", 'c', true}};
+constexpr OptionRule compare_options[] = {{"collation", 'c', true}};
 
 void print_collations() {
   std::printf("%-5s %-9s %s\n", "id", "table", "order");

@@ -10,7 +10,7 @@
 namespace talvek_uni {
 namespace {
 
-constexpr OptionSpec options[] = {{"variant", 0, true}};
+constexpr OptionRule options[] = {{"variant", 0, true}};
 
 // The code as text: a Thai variant's first letter is a TIS-620 byte, shown as its character.
 std::string soundex(const Units& word, int32_t variant) {
